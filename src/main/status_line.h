@@ -1,0 +1,11 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+enum class StatusKind : std::uint64_t { Info = 0, Error = 1 };
+
+struct StatusLine {
+    StatusKind kind = StatusKind::Info;
+    std::string text;
+    bool operator==(const StatusLine&) const = default;
+};

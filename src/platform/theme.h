@@ -1,0 +1,6 @@
+#pragma once
+
+namespace platform {
+// Whether the system asks applications for dark visuals (false when it says nothing).
+bool system_prefers_dark();
+}  // namespace platform

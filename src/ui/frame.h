@@ -1,0 +1,6 @@
+#pragma once
+#include "main/app.h"
+#include "toolkit/ui_context.h"
+
+// The second per-frame callback: one pass over the whole window.
+void build_frame_ui(App& app, const UiContext& ui);

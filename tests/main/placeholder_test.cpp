@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+#include "main/channel.h"
+TEST(Channel, DeliversInOrder) {
+    auto [tx, rx] = make_channel<int>();
+    tx.send(1);
+    tx.send(2);
+    EXPECT_EQ(rx.try_receive(), 1);
+    EXPECT_EQ(rx.try_receive(), 2);
+    EXPECT_EQ(rx.try_receive(), std::nullopt);
+}
