@@ -19,6 +19,16 @@ void UiContext::set_theme_preference(ThemePreference preference) const {
     if (backend_) backend_->set_theme_preference(preference);
 }
 
+void UiContext::set_styles(const ToolkitStyle& light, const ToolkitStyle& dark) const {
+    if (backend_) backend_->set_styles(light, dark);
+}
+
+bool UiContext::dark_visuals() const { return backend_ && backend_->dark_visuals(); }
+
+void UiContext::install_svg_loader() const {
+    if (backend_) backend_->install_svg_loader();
+}
+
 bool UiContext::close_requested() const { return backend_ && backend_->close_requested(); }
 
 void UiContext::close_window() const {

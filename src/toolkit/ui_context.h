@@ -35,6 +35,28 @@ using CaptureCallback = std::function<void(const CapturedImage&)>;
 
 enum class ThemePreference : std::uint8_t { System, Light, Dark };
 
+struct Rgba8 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    bool operator==(const Rgba8&) const = default;
+};
+
+// What the application sets of one theme's style; sizes in points. Everything else keeps the
+// GUI library's defaults.
+struct ToolkitStyle {
+    float button_padding_x = 12, button_padding_y = 5;
+    float min_widget_height = 28;
+    float body_text_size = 14.5f;  // body and button text
+    float small_text_size = 12.5f;
+    float corner_radius = 6;  // widgets at rest, hovered and pressed
+    float inactive_outline_width = 1;
+    Rgba8 inactive_outline;
+    Rgba8 inactive_fill;
+    float selection_stroke_width = 1;
+    Rgba8 selection_stroke;
+    Rgba8 selection_fill;
+    Rgba8 panel_fill;
+};
+
 class UiBackend {
 public:
     virtual ~UiBackend() = default;
@@ -44,6 +66,9 @@ public:
     // User-interface thread only. The image is Gray8, Rgb8 or Rgba8.
     virtual UiTexture load_texture(const std::string& name, const PageImage& image) = 0;
     virtual void set_theme_preference(ThemePreference preference) = 0;
+    virtual void set_styles(const ToolkitStyle& light, const ToolkitStyle& dark) = 0;
+    virtual bool dark_visuals() const = 0;  // the visuals of the current frame are dark
+    virtual void install_svg_loader() = 0;  // does nothing when one is installed already
     virtual bool close_requested() const = 0;  // this frame's input holds a close request
     virtual void close_window() = 0;           // any thread
     virtual void cancel_close() = 0;
@@ -61,6 +86,9 @@ public:
     void request_repaint_after(std::chrono::milliseconds delay) const;
     UiTexture load_texture(const std::string& name, const PageImage& image) const;
     void set_theme_preference(ThemePreference preference) const;
+    void set_styles(const ToolkitStyle& light, const ToolkitStyle& dark) const;
+    bool dark_visuals() const;
+    void install_svg_loader() const;
     bool close_requested() const;
     void close_window() const;
     void cancel_close() const;
