@@ -8,3 +8,10 @@ TEST(Channel, DeliversInOrder) {
     EXPECT_EQ(rx.try_receive(), 2);
     EXPECT_EQ(rx.try_receive(), std::nullopt);
 }
+
+#include "support/recording_backend.h"
+TEST(RecordingBackend, RecordsRepaints) {
+    RecordingUi ui;
+    ui.context.request_repaint();
+    EXPECT_EQ(ui.backend->repaints, 1);
+}
