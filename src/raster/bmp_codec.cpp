@@ -4,9 +4,43 @@
 #include <stb_image_write.h>
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
 
 #include "raster/decoders.h"
+
+namespace {
+
+std::uint32_t little_endian(std::span<const std::uint8_t> bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | bytes[at + std::size_t(i)];
+    return value;
+}
+
+// Whether an uncompressed BMP holds all the rows its header declares. stb_image reads missing
+// bytes as zeros, which would turn a truncated file into a page with a black band. Called once
+// the size is known to be bounded, so the products below cannot overflow.
+bool has_all_rows(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t FILE_HEADER = 14;
+    if (bytes.size() < FILE_HEADER + 16) return false;
+    const std::uint32_t header_size = little_endian(bytes, FILE_HEADER, 4);
+    const bool core = header_size == 12;  // the old OS/2 header with 16-bit sizes
+    if (!core && bytes.size() < FILE_HEADER + 20) return false;
+    const std::uint64_t width = little_endian(bytes, 18, core ? 2 : 4);
+    const std::uint32_t stored_height = little_endian(bytes, core ? 20 : 22, core ? 2 : 4);
+    // A negative height marks rows stored top-down.
+    const std::int64_t signed_height = core ? stored_height : std::int32_t(stored_height);
+    const auto height = std::uint64_t(std::abs(signed_height));
+    const std::uint32_t bits = little_endian(bytes, core ? 24 : 28, 2);
+    const std::uint32_t compression = core ? 0 : little_endian(bytes, 30, 4);
+    if (compression != 0 && compression != 3) return true;  // run-length data has no fixed size
+    const std::uint64_t row = (bits * width + 31) / 32 * 4;
+    const std::uint64_t offset = little_endian(bytes, 10, 4);
+    return offset + row * height <= bytes.size();
+}
+
+}  // namespace
 
 DecodedImage decode_bmp(std::span<const std::uint8_t> bytes) {
     // stb_image would try its other decoders on anything that is not a BMP.
@@ -26,6 +60,7 @@ DecodedImage decode_bmp(std::span<const std::uint8_t> bytes) {
     if (auto error = oversized_image_error(std::uint32_t(width), std::uint32_t(height), 4)) {
         return *error;
     }
+    if (!has_all_rows(bytes)) return std::string("BMP file is truncated");
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 0),
         stbi_image_free);

@@ -44,7 +44,8 @@ bool has_blend(const std::vector<Tap>& taps) {
 
 std::uint32_t longest_span(const std::vector<Tap>& taps) {
     std::uint32_t longest = 0;
-    for (const Tap& tap : taps) longest = std::max(longest, tap.count);
+    for (const Tap& tap : taps)
+        longest = std::max(longest, tap.count);
     return longest;
 }
 
@@ -79,7 +80,8 @@ void sample(const PageImage& in, PageImage& out, const std::vector<Tap>& xs,
             std::fill(columns.begin(), columns.end(), Row(0));
             for (std::uint32_t y = ty.first; y < ty.first + ty.count; ++y) {
                 const std::uint8_t* row = row_at(y);
-                for (std::size_t k = 0; k < row_samples; ++k) columns[k] += Row(at(row, k));
+                for (std::size_t k = 0; k < row_samples; ++k)
+                    columns[k] += Row(at(row, k));
             }
         } else {
             const std::uint8_t* row = row_at(ty.first);
@@ -137,9 +139,15 @@ PageImage box_sample(const PageImage& image, std::uint32_t width, std::uint32_t 
     const std::vector<Tap> xs = axis_taps(image.width, width);
     const std::vector<Tap> ys = axis_taps(image.height, height);
     switch (sample_size(image.format)) {
-        case 1: sample_any<std::uint8_t>(image, out, xs, ys); break;
-        case 2: sample_any<std::uint16_t>(image, out, xs, ys); break;
-        default: sample_any<float>(image, out, xs, ys); break;
+        case 1:
+            sample_any<std::uint8_t>(image, out, xs, ys);
+            break;
+        case 2:
+            sample_any<std::uint16_t>(image, out, xs, ys);
+            break;
+        default:
+            sample_any<float>(image, out, xs, ys);
+            break;
     }
     return out;
 }

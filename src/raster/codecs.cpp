@@ -32,11 +32,16 @@ std::variant<PageImage, std::string> decode_image(std::span<const std::uint8_t> 
     // of memory anyway still gets an unreadable file, not a crash.
     try {
         switch (*format) {
-            case ImageFormat::Png: return decode_png(bytes);
-            case ImageFormat::Jpeg: return decode_jpeg(bytes);
-            case ImageFormat::Tiff: return decode_tiff(bytes);
-            case ImageFormat::Bmp: return decode_bmp(bytes);
-            default: return std::string("unsupported image format");
+            case ImageFormat::Png:
+                return decode_png(bytes);
+            case ImageFormat::Jpeg:
+                return decode_jpeg(bytes);
+            case ImageFormat::Tiff:
+                return decode_tiff(bytes);
+            case ImageFormat::Bmp:
+                return decode_bmp(bytes);
+            default:
+                return std::string("unsupported image format");
         }
     } catch (const std::bad_alloc&) {
         return std::string("not enough memory to decode the image");

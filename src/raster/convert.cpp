@@ -7,8 +7,12 @@
 
 namespace {
 
-std::uint8_t to8(std::uint8_t v) { return v; }
-std::uint8_t to8(std::uint16_t v) { return static_cast<std::uint8_t>((v + 128u) / 257u); }
+std::uint8_t to8(std::uint8_t v) {
+    return v;
+}
+std::uint8_t to8(std::uint16_t v) {
+    return static_cast<std::uint8_t>((v + 128u) / 257u);
+}
 std::uint8_t to8(float v) {
     if (!(v > 0.0f)) return 0;  // also not-a-number
     if (v >= 1.0f) return 255;
@@ -49,16 +53,26 @@ void convert_pixels(const PageImage& image, Write write) {
 template <typename Write>
 void for_each_pixel(const PageImage& image, Write write) {
     switch (image.format) {
-        case PixelFormat::Gray8: return convert_pixels<std::uint8_t, 1>(image, write);
-        case PixelFormat::GrayAlpha8: return convert_pixels<std::uint8_t, 2>(image, write);
-        case PixelFormat::Rgb8: return convert_pixels<std::uint8_t, 3>(image, write);
-        case PixelFormat::Rgba8: return convert_pixels<std::uint8_t, 4>(image, write);
-        case PixelFormat::Gray16: return convert_pixels<std::uint16_t, 1>(image, write);
-        case PixelFormat::GrayAlpha16: return convert_pixels<std::uint16_t, 2>(image, write);
-        case PixelFormat::Rgb16: return convert_pixels<std::uint16_t, 3>(image, write);
-        case PixelFormat::Rgba16: return convert_pixels<std::uint16_t, 4>(image, write);
-        case PixelFormat::Rgb32F: return convert_pixels<float, 3>(image, write);
-        case PixelFormat::Rgba32F: return convert_pixels<float, 4>(image, write);
+        case PixelFormat::Gray8:
+            return convert_pixels<std::uint8_t, 1>(image, write);
+        case PixelFormat::GrayAlpha8:
+            return convert_pixels<std::uint8_t, 2>(image, write);
+        case PixelFormat::Rgb8:
+            return convert_pixels<std::uint8_t, 3>(image, write);
+        case PixelFormat::Rgba8:
+            return convert_pixels<std::uint8_t, 4>(image, write);
+        case PixelFormat::Gray16:
+            return convert_pixels<std::uint16_t, 1>(image, write);
+        case PixelFormat::GrayAlpha16:
+            return convert_pixels<std::uint16_t, 2>(image, write);
+        case PixelFormat::Rgb16:
+            return convert_pixels<std::uint16_t, 3>(image, write);
+        case PixelFormat::Rgba16:
+            return convert_pixels<std::uint16_t, 4>(image, write);
+        case PixelFormat::Rgb32F:
+            return convert_pixels<float, 3>(image, write);
+        case PixelFormat::Rgba32F:
+            return convert_pixels<float, 4>(image, write);
     }
 }
 
@@ -99,7 +113,8 @@ PageImage to_gray8(const PageImage& image) {
     std::uint8_t* dst = out.samples.data();
     // The weights sum to 65536, so a grey pixel keeps its value exactly.
     for_each_pixel(image, [dst](std::size_t i, Pixel8 p) {
-        dst[i] = static_cast<std::uint8_t>((19595u * p.r + 38470u * p.g + 7471u * p.b + 32768u) >> 16);
+        dst[i] =
+            static_cast<std::uint8_t>((19595u * p.r + 38470u * p.g + 7471u * p.b + 32768u) >> 16);
     });
     return out;
 }

@@ -59,17 +59,17 @@ struct Extension {
 };
 
 constexpr std::array EXTENSIONS = {
-    Extension{"png", ImageFormat::Png},      Extension{"jpg", ImageFormat::Jpeg},
-    Extension{"jpeg", ImageFormat::Jpeg},    Extension{"jpe", ImageFormat::Jpeg},
-    Extension{"jfif", ImageFormat::Jpeg},    Extension{"bmp", ImageFormat::Bmp},
-    Extension{"tif", ImageFormat::Tiff},     Extension{"tiff", ImageFormat::Tiff},
-    Extension{"gif", ImageFormat::Gif},      Extension{"webp", ImageFormat::WebP},
-    Extension{"ico", ImageFormat::Ico},      Extension{"pbm", ImageFormat::Pnm},
-    Extension{"pgm", ImageFormat::Pnm},      Extension{"ppm", ImageFormat::Pnm},
-    Extension{"pnm", ImageFormat::Pnm},      Extension{"pam", ImageFormat::Pnm},
-    Extension{"tga", ImageFormat::Tga},      Extension{"dds", ImageFormat::Dds},
-    Extension{"hdr", ImageFormat::Hdr},      Extension{"exr", ImageFormat::OpenExr},
-    Extension{"ff", ImageFormat::Farbfeld},  Extension{"avif", ImageFormat::Avif},
+    Extension{"png", ImageFormat::Png},     Extension{"jpg", ImageFormat::Jpeg},
+    Extension{"jpeg", ImageFormat::Jpeg},   Extension{"jpe", ImageFormat::Jpeg},
+    Extension{"jfif", ImageFormat::Jpeg},   Extension{"bmp", ImageFormat::Bmp},
+    Extension{"tif", ImageFormat::Tiff},    Extension{"tiff", ImageFormat::Tiff},
+    Extension{"gif", ImageFormat::Gif},     Extension{"webp", ImageFormat::WebP},
+    Extension{"ico", ImageFormat::Ico},     Extension{"pbm", ImageFormat::Pnm},
+    Extension{"pgm", ImageFormat::Pnm},     Extension{"ppm", ImageFormat::Pnm},
+    Extension{"pnm", ImageFormat::Pnm},     Extension{"pam", ImageFormat::Pnm},
+    Extension{"tga", ImageFormat::Tga},     Extension{"dds", ImageFormat::Dds},
+    Extension{"hdr", ImageFormat::Hdr},     Extension{"exr", ImageFormat::OpenExr},
+    Extension{"ff", ImageFormat::Farbfeld}, Extension{"avif", ImageFormat::Avif},
     Extension{"qoi", ImageFormat::Qoi},
 };
 

@@ -15,7 +15,9 @@ struct TjDestroy {
 };
 using TjHandle = std::unique_ptr<void, TjDestroy>;
 
-std::string tj_error(const TjHandle& handle) { return tjGetErrorStr2(handle.get()); }
+std::string tj_error(const TjHandle& handle) {
+    return tjGetErrorStr2(handle.get());
+}
 
 // Adobe writes CMYK JPEGs with inverted samples (255 = no ink), which is what almost every
 // CMYK JPEG in circulation carries; the product of each inverted colour with the inverted

@@ -61,11 +61,14 @@ void request_plain_samples(png_structp png, png_infop info) {
 PixelFormat format_of(int color_type, int bit_depth) {
     const bool wide = bit_depth == 16;
     switch (color_type) {
-        case PNG_COLOR_TYPE_GRAY: return wide ? PixelFormat::Gray16 : PixelFormat::Gray8;
+        case PNG_COLOR_TYPE_GRAY:
+            return wide ? PixelFormat::Gray16 : PixelFormat::Gray8;
         case PNG_COLOR_TYPE_GRAY_ALPHA:
             return wide ? PixelFormat::GrayAlpha16 : PixelFormat::GrayAlpha8;
-        case PNG_COLOR_TYPE_RGB: return wide ? PixelFormat::Rgb16 : PixelFormat::Rgb8;
-        default: return wide ? PixelFormat::Rgba16 : PixelFormat::Rgba8;
+        case PNG_COLOR_TYPE_RGB:
+            return wide ? PixelFormat::Rgb16 : PixelFormat::Rgb8;
+        default:
+            return wide ? PixelFormat::Rgba16 : PixelFormat::Rgba8;
     }
 }
 
@@ -111,10 +114,14 @@ void flush_nothing(png_structp) {}
 
 int png_color_type(PixelFormat format) {
     switch (channel_count(format)) {
-        case 1: return PNG_COLOR_TYPE_GRAY;
-        case 2: return PNG_COLOR_TYPE_GRAY_ALPHA;
-        case 3: return PNG_COLOR_TYPE_RGB;
-        default: return PNG_COLOR_TYPE_RGB_ALPHA;
+        case 1:
+            return PNG_COLOR_TYPE_GRAY;
+        case 2:
+            return PNG_COLOR_TYPE_GRAY_ALPHA;
+        case 3:
+            return PNG_COLOR_TYPE_RGB;
+        default:
+            return PNG_COLOR_TYPE_RGB_ALPHA;
     }
 }
 

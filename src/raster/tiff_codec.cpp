@@ -30,7 +30,9 @@ int on_tiff_error(TIFF*, void* user_data, const char* module, const char* format
     return 1;
 }
 
-int on_tiff_warning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int on_tiff_warning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 // A file in memory, readable, or growing as libtiff writes it.
 struct MemoryFile {
@@ -41,7 +43,9 @@ struct MemoryFile {
     std::uint64_t size() const { return output ? output->size() : input.size(); }
 };
 
-MemoryFile& file_of(thandle_t handle) { return *static_cast<MemoryFile*>(handle); }
+MemoryFile& file_of(thandle_t handle) {
+    return *static_cast<MemoryFile*>(handle);
+}
 
 tmsize_t read_memory(thandle_t handle, void* buffer, tmsize_t count) {
     MemoryFile& file = file_of(handle);
@@ -75,9 +79,15 @@ toff_t seek_memory(thandle_t handle, toff_t offset, int whence) {
     return file.position;
 }
 
-int close_memory(thandle_t) { return 0; }
-toff_t size_memory(thandle_t handle) { return file_of(handle).size(); }
-int map_nothing(thandle_t, void**, toff_t*) { return 0; }
+int close_memory(thandle_t) {
+    return 0;
+}
+toff_t size_memory(thandle_t handle) {
+    return file_of(handle).size();
+}
+int map_nothing(thandle_t, void**, toff_t*) {
+    return 0;
+}
 void unmap_nothing(thandle_t, void*, toff_t) {}
 
 struct TiffClose {
@@ -134,7 +144,8 @@ std::optional<PixelFormat> plain_format(const TiffLayout& layout) {
     const bool wide = layout.bits == 16;
     const bool grey = layout.photometric == PHOTOMETRIC_MINISBLACK ||
                       layout.photometric == PHOTOMETRIC_MINISWHITE;
-    if (grey && layout.samples_per_pixel == 1) return wide ? PixelFormat::Gray16 : PixelFormat::Gray8;
+    if (grey && layout.samples_per_pixel == 1)
+        return wide ? PixelFormat::Gray16 : PixelFormat::Gray8;
     if (grey && layout.samples_per_pixel == 2) {
         return wide ? PixelFormat::GrayAlpha16 : PixelFormat::GrayAlpha8;
     }
@@ -206,8 +217,8 @@ DecodedImage decode_tiff(std::span<const std::uint8_t> bytes) {
     if (!tiff) return failure(message, "not a TIFF file");
     const TiffLayout layout = layout_of(tiff.get());
     const std::optional<PixelFormat> plain = plain_format(layout);
-    if (auto error = oversized_image_error(layout.width, layout.height,
-                                           plain ? channel_count(*plain) : 4)) {
+    if (auto error =
+            oversized_image_error(layout.width, layout.height, plain ? channel_count(*plain) : 4)) {
         return *error;
     }
     if (plain) return read_plain(tiff.get(), layout, *plain, message);

@@ -45,14 +45,30 @@ PageImage rotate_quarter(const PageImage& image, bool clockwise) {
     out.height = image.width;
     out.samples.resize(out.byte_count());
     switch (pixel_size(image.format)) {
-        case 1: rotate_pixels<1>(image, out, clockwise); break;
-        case 2: rotate_pixels<2>(image, out, clockwise); break;
-        case 3: rotate_pixels<3>(image, out, clockwise); break;
-        case 4: rotate_pixels<4>(image, out, clockwise); break;
-        case 6: rotate_pixels<6>(image, out, clockwise); break;
-        case 8: rotate_pixels<8>(image, out, clockwise); break;
-        case 12: rotate_pixels<12>(image, out, clockwise); break;
-        case 16: rotate_pixels<16>(image, out, clockwise); break;
+        case 1:
+            rotate_pixels<1>(image, out, clockwise);
+            break;
+        case 2:
+            rotate_pixels<2>(image, out, clockwise);
+            break;
+        case 3:
+            rotate_pixels<3>(image, out, clockwise);
+            break;
+        case 4:
+            rotate_pixels<4>(image, out, clockwise);
+            break;
+        case 6:
+            rotate_pixels<6>(image, out, clockwise);
+            break;
+        case 8:
+            rotate_pixels<8>(image, out, clockwise);
+            break;
+        case 12:
+            rotate_pixels<12>(image, out, clockwise);
+            break;
+        case 16:
+            rotate_pixels<16>(image, out, clockwise);
+            break;
     }
     return out;
 }
@@ -70,8 +86,7 @@ PageImage crop(const PageImage& image, std::uint32_t x, std::uint32_t y, std::ui
     const std::size_t offset = std::size_t(x) * pixel_size(image.format);
     for (std::uint32_t row = 0; row < out.height; ++row) {
         std::memcpy(out.samples.data() + row * out.row_bytes(),
-                    image.samples.data() + (y + row) * image.row_bytes() + offset,
-                    out.row_bytes());
+                    image.samples.data() + (y + row) * image.row_bytes() + offset, out.row_bytes());
     }
     return out;
 }
