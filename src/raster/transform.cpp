@@ -1,39 +1,48 @@
 #include "raster/transform.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 namespace {
 
-// Pixels are moved in square tiles so that both the rows read and the rows written stay in
-// the cache: a plain column-by-column walk of a 300 dpi page misses it on every pixel.
+// The output is written row after row, in square tiles, so that the source rows read down a
+// column stay in the cache while they are used; a plain column-by-column walk of a 300 dpi page
+// misses the cache on every pixel.
 constexpr std::uint32_t TILE = 64;
 
+// Fills the output rows first_row … end_row. Output pixel (X, Y) comes from source pixel
+// (Y, H − 1 − X) for a clockwise turn and (W − 1 − Y, X) for a counter-clockwise one.
 template <std::size_t PixelBytes>
-void rotate_pixels(const PageImage& in, PageImage& out, bool clockwise) {
-    using Pixel = std::array<std::uint8_t, PixelBytes>;
+void rotate_rows(const PageImage& in, PageImage& out, bool clockwise, std::uint32_t first_row,
+                 std::uint32_t end_row) {
     const std::uint32_t w = in.width, h = in.height;
+    const auto src_row = std::ptrdiff_t(in.row_bytes());
+    // Walking along an output row walks up (clockwise) or down a source column. Offsets, not
+    // pointers, so that the step past the first source row is never formed as a pointer.
+    const std::ptrdiff_t step = clockwise ? -src_row : src_row;
     const std::uint8_t* src = in.samples.data();
-    std::uint8_t* dst = out.samples.data();
-    const std::size_t src_row = in.row_bytes(), dst_row = out.row_bytes();
-    for (std::uint32_t ty = 0; ty < h; ty += TILE) {
-        const std::uint32_t y_end = std::min(h, ty + TILE);
-        for (std::uint32_t tx = 0; tx < w; tx += TILE) {
-            const std::uint32_t x_end = std::min(w, tx + TILE);
+    for (std::uint32_t ty = first_row; ty < end_row; ty += TILE) {
+        const std::uint32_t y_end = std::min(end_row, ty + TILE);
+        for (std::uint32_t tx = 0; tx < h; tx += TILE) {
+            const std::uint32_t x_end = std::min(h, tx + TILE);
             for (std::uint32_t y = ty; y < y_end; ++y) {
-                const std::uint8_t* row = src + y * src_row;
-                // clockwise: (x, y) → column h − 1 − y, row x; counter-clockwise: column y,
-                // row w − 1 − x.
-                const std::size_t column = clockwise ? h - 1 - y : y;
+                const std::size_t src_x = clockwise ? y : w - 1 - y;
+                const std::size_t src_y = clockwise ? h - 1 - tx : tx;
+                auto offset = std::ptrdiff_t(src_y * in.row_bytes() + src_x * PixelBytes);
+                std::uint8_t* d = out.samples.data() + y * out.row_bytes() + tx * PixelBytes;
                 for (std::uint32_t x = tx; x < x_end; ++x) {
-                    const std::size_t dst_y = clockwise ? x : w - 1 - x;
-                    std::memcpy(dst + dst_y * dst_row + column * PixelBytes,
-                                row + std::size_t(x) * PixelBytes, sizeof(Pixel));
+                    std::memcpy(d, src + offset, PixelBytes);
+                    d += PixelBytes;
+                    offset += step;
                 }
             }
         }
     }
+}
+
+template <std::size_t PixelBytes>
+void rotate_pixels(const PageImage& in, PageImage& out, bool clockwise) {
+    rotate_rows<PixelBytes>(in, out, clockwise, 0, out.height);
 }
 
 }  // namespace
