@@ -85,8 +85,14 @@ int close_memory(thandle_t) {
 toff_t size_memory(thandle_t handle) {
     return file_of(handle).size();
 }
-int map_nothing(thandle_t, void**, toff_t*) {
-    return 0;
+// A file being read is mapped onto its bytes, so libtiff reads them in place; libtiff 4.5 also
+// misreads some uncompressed tiles when it has to read them through the read procedure.
+int map_memory(thandle_t handle, void** base, toff_t* size) {
+    MemoryFile& file = file_of(handle);
+    if (file.output) return 0;
+    *base = const_cast<std::uint8_t*>(file.input.data());
+    *size = file.input.size();
+    return 1;
 }
 void unmap_nothing(thandle_t, void*, toff_t) {}
 
@@ -107,7 +113,7 @@ TiffHandle open_tiff(MemoryFile& file, const char* mode, TiffMessage& message) {
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), on_tiff_warning, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), MAX_TIFF_ALLOCATION);
     return TiffHandle(TIFFClientOpenExt("memory", mode, &file, read_memory, write_memory,
-                                        seek_memory, close_memory, size_memory, map_nothing,
+                                        seek_memory, close_memory, size_memory, map_memory,
                                         unmap_nothing, options.get()));
 }
 
@@ -212,8 +218,7 @@ DecodedImage read_through_rgba(TIFF* tiff, const TiffLayout& layout, const TiffM
 DecodedImage decode_tiff(std::span<const std::uint8_t> bytes) {
     TiffMessage message;
     MemoryFile file{bytes};
-    // "m": read through our procedures, never a memory mapping.
-    const TiffHandle tiff = open_tiff(file, "rm", message);
+    const TiffHandle tiff = open_tiff(file, "r", message);
     if (!tiff) return failure(message, "not a TIFF file");
     const TiffLayout layout = layout_of(tiff.get());
     const std::optional<PixelFormat> plain = plain_format(layout);

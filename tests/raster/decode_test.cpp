@@ -91,6 +91,7 @@ TEST(DecodeTiff, ReadsStoredLayoutsAndRendersTheRest) {
     expect_same_pixels(decode_ok(make_tiff(rgba16, TiffLayout::Strips)), rgba16);
 
     // Tiles and palettes come through libtiff's RGBA rendering.
+    // Uncompressed tiles that overhang the image on two sides.
     const PageImage tiled = decode_ok(make_tiff(rgb, TiffLayout::Tiles));
     ASSERT_EQ(tiled.format, PixelFormat::Rgba8);
     ASSERT_EQ(tiled.width, 21u);

@@ -26,7 +26,8 @@ Bytes make_bilevel_png();
 Bytes make_jpeg(const PageImage& image, int quality, int subsampling);
 
 enum class TiffLayout { Strips, Tiles, MinIsWhite, Palette };
-// TIFF of an integer image (for Palette: a Gray8 image, written as an 8-bit palette of greys).
+// TIFF of an integer image (for Palette: a Gray8 image, written as an 8-bit palette of greys),
+// LZW-compressed except for the tiles.
 Bytes make_tiff(const PageImage& image, TiffLayout layout);
 
 // BMP of an Rgb8 (24-bit) or Rgba8 (32-bit) image.
