@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -37,11 +36,15 @@ void make_only_selection(App& app, std::size_t index) {
 }
 
 std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);  // fails for folders
+    if (error) return std::nullopt;
     std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
-    if (file.bad()) return std::nullopt;
+    std::vector<std::uint8_t> bytes(size);
+    // istream::read reports a failing read in its state; reading through stream iterators
+    // would throw from inside the stream buffer instead.
+    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+    if (!file || std::uintmax_t(file.gcount()) != size) return std::nullopt;
     return bytes;
 }
 
