@@ -18,9 +18,10 @@ std::uint32_t little_endian(std::span<const std::uint8_t> bytes, std::size_t at,
     return value;
 }
 
-// Whether an uncompressed BMP holds all the rows its header declares. stb_image reads missing
-// bytes as zeros, which would turn a truncated file into a page with a black band. Called once
-// the size is known to be bounded, so the products below cannot overflow.
+// Whether a BMP holds all the rows its header declares. stb_image reads missing bytes as zeros,
+// which would turn a truncated file into a page with a black band, and it decodes no
+// run-length data, so every BMP it reads has rows of a fixed size. Called once the size is
+// known to be bounded, so the products below cannot overflow.
 bool has_all_rows(std::span<const std::uint8_t> bytes) {
     constexpr std::size_t FILE_HEADER = 14;
     if (bytes.size() < FILE_HEADER + 16) return false;
@@ -33,8 +34,6 @@ bool has_all_rows(std::span<const std::uint8_t> bytes) {
     const std::int64_t signed_height = core ? stored_height : std::int32_t(stored_height);
     const auto height = std::uint64_t(std::abs(signed_height));
     const std::uint32_t bits = little_endian(bytes, core ? 24 : 28, 2);
-    const std::uint32_t compression = core ? 0 : little_endian(bytes, 30, 4);
-    if (compression != 0 && compression != 3) return true;  // run-length data has no fixed size
     const std::uint64_t row = (bits * width + 31) / 32 * 4;
     const std::uint64_t offset = little_endian(bytes, 10, 4);
     return offset + row * height <= bytes.size();

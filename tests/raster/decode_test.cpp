@@ -205,6 +205,11 @@ TEST(DecodeImage, DamagedFilesFailWithTheLibraryMessage) {
     Bytes png = make_png(picture);
     png[png.size() / 2] ^= 0xff;  // inside the compressed data: the CRC no longer matches
     EXPECT_EQ(decode_error(png), "IDAT: incorrect data check");
+    // A BMP header within the size bound but far beyond its data, with a compression field
+    // that names no method (found by fuzzing): refused, not decoded as 100 million zeros.
+    Bytes bmp = bmp_claiming(11599895, 9);
+    bmp[30] = 3, bmp[31] = 0, bmp[32] = 0xff, bmp[33] = 0xff;
+    EXPECT_EQ(decode_error(bmp), "BMP file is truncated");
     for (const char* name : {"empty.png", "empty.jpg", "empty.tif", "empty.bmp"}) {
         EXPECT_FALSE(decode_error({}, name).empty()) << name;
     }
