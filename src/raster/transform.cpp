@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "raster/parallel_rows.h"
+
 namespace {
 
 // The output is written row after row, in square tiles, so that the source rows read down a
@@ -40,9 +42,13 @@ void rotate_rows(const PageImage& in, PageImage& out, bool clockwise, std::uint3
     }
 }
 
+// A page is turned on all cores: the frame waits for it, and one core cannot move the pixels
+// much faster than it reads, writes and fetches them once each.
 template <std::size_t PixelBytes>
 void rotate_pixels(const PageImage& in, PageImage& out, bool clockwise) {
-    rotate_rows<PixelBytes>(in, out, clockwise, 0, out.height);
+    parallel_rows(out.height, 4 * TILE, [&](std::size_t begin, std::size_t end) {
+        rotate_rows<PixelBytes>(in, out, clockwise, std::uint32_t(begin), std::uint32_t(end));
+    });
 }
 
 }  // namespace
