@@ -28,8 +28,8 @@ std::variant<PageImage, std::string> decode_image(std::span<const std::uint8_t> 
                                                   const std::filesystem::path& name) {
     const std::optional<ImageFormat> format = detect_image_format(bytes, name);
     if (!format) return std::string("unknown image format");
-    // The size bound keeps ordinary files far from exhausting memory; a machine that is short
-    // of memory anyway still gets an unreadable file, not a crash.
+    // The size bound keeps declared sizes within memory; should the machine still run short,
+    // the file counts as unreadable instead of ending the program.
     try {
         switch (*format) {
             case ImageFormat::Png:
