@@ -157,10 +157,11 @@ TEST_F(SystemTheme, ThePortalDecidesWhenItAnswers) {
         EXPECT_FALSE(platform::system_prefers_dark());
     }
     {
-        TempDir other;
-        FakePortal portal(other, 1);  // prefers dark
+        // Found without an announced address: the bus socket of the runtime folder.
+        TempDir runtime;
+        FakePortal portal(runtime, 1);  // prefers dark
         ASSERT_TRUE(portal.serving());
-        env_.set("DBUS_SESSION_BUS_ADDRESS", portal.address());
+        env_.unset("DBUS_SESSION_BUS_ADDRESS").set("XDG_RUNTIME_DIR", runtime.path().string());
         EXPECT_TRUE(platform::system_prefers_dark());
     }
     set_gnome_color_scheme("default");

@@ -3,12 +3,17 @@
 #include <gio/gio.h>
 
 #include <cstdint>
-#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+
+#include "platform/environment.h"
 
 namespace {
+
+using platform::environment_variable;
 
 // A desktop portal answers at once or not at all; the window must not wait for it.
 constexpr int PORTAL_TIMEOUT_MS = 300;
@@ -24,12 +29,17 @@ struct GFree {
 };
 using Variant = std::unique_ptr<GVariant, VariantUnref>;
 
-// The session bus's address, unless finding one would mean launching a bus of our own.
+// The session bus's address: the one the session announces, else the usual socket of the user's
+// runtime folder. GIO's own lookup would go on to launch a bus when there is none.
 std::optional<std::string> session_bus_address() {
-    std::unique_ptr<gchar, GFree> address(
-        g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-    if (!address || std::strncmp(address.get(), "autolaunch:", 11) == 0) return std::nullopt;
-    return std::string(address.get());
+    if (const auto address = environment_variable("DBUS_SESSION_BUS_ADDRESS")) return address;
+    const auto runtime = environment_variable("XDG_RUNTIME_DIR");
+    if (!runtime || runtime->empty()) return std::nullopt;
+    const std::filesystem::path socket = std::filesystem::path(*runtime) / "bus";
+    std::error_code error;
+    if (!std::filesystem::is_socket(socket, error)) return std::nullopt;
+    std::unique_ptr<gchar, GFree> escaped(g_dbus_address_escape_value(socket.c_str()));
+    return "unix:path=" + std::string(escaped.get());
 }
 
 // The portal's appearance setting: 1 prefers dark, 2 prefers light, 0 says nothing. The value
