@@ -28,7 +28,7 @@ std::vector<std::uint8_t> file_bytes(const std::filesystem::path& path) {
 }
 
 class ScreenshotMode : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { x = new XSession; }
     static void TearDownTestSuite() { delete x; }
     void SetUp() override { ASSERT_FALSE(x->display().empty()) << "Xvfb did not start"; }
@@ -91,7 +91,8 @@ TEST_F(ScreenshotMode, FormatFollowsTheExtension) {
             EXPECT_TRUE(bytes.empty());
             continue;
         }
-        EXPECT_EQ(detect_image_format(std::span(bytes).first(std::min<std::size_t>(bytes.size(), 16)), ""),
+        EXPECT_EQ(detect_image_format(
+                      std::span(bytes).first(std::min<std::size_t>(bytes.size(), 16)), ""),
                   c.written);
         auto decoded = decode_image(bytes, path);
         ASSERT_TRUE(std::holds_alternative<PageImage>(decoded));
@@ -105,16 +106,22 @@ TEST_F(ScreenshotMode, NoExtensionWritesNothingAndStillCloses) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-// The window's options as the X server sees them, read while the program is held still.
+// The window's options as the X server sees them once it is shown, read while the program is
+// held still.
 std::optional<std::string> window_properties(const XSession& x, pid_t app) {
     for (int attempt = 0; attempt < 3000; ++attempt) {
         const auto id = x.command_output("xdotool search --classname '^Vyk Orvel$'");
         if (id && !id->empty()) {
             kill(app, SIGSTOP);
             const std::string window = id->substr(0, id->find('\n'));
-            auto properties = x.command_output("xprop -id " + window + " && xwininfo -id " + window);
+            // The icon's pixels as numbers, of which the first two are its size.
+            auto properties = x.command_output("xprop -id " + window + " && xprop -id " + window +
+                                               " -f _NET_WM_ICON 32c _NET_WM_ICON | cut -c1-40" +
+                                               " && xwininfo -id " + window);
             kill(app, SIGCONT);
-            if (properties) return properties;
+            // Options are complete once the window is shown.
+            if (properties && properties->find("IsViewable") != std::string::npos)
+                return properties;
         }
         std::this_thread::sleep_for(10ms);
     }
@@ -136,7 +143,7 @@ TEST_F(ScreenshotMode, WindowOptionsWithAndWithoutScreenshotMode) {
     EXPECT_PRED2(contains, *options, "program specified minimum size: 860 by 480");
     EXPECT_PRED2(contains, *options, "Width: 1120");
     EXPECT_PRED2(contains, *options, "Height: 740");
-    EXPECT_PRED2(contains, *options, "_NET_WM_ICON(CARDINAL) = 	Icon (256 x 256)");
+    EXPECT_PRED2(contains, *options, "_NET_WM_ICON(CARDINAL) = 256, 256,");
     EXPECT_FALSE(contains(*options, "_NET_WM_STATE_BELOW"));
 
     const pid_t shot = x->start_app({"--screenshot", (dir / "shot.png").string(), "--empty"});

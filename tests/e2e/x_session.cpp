@@ -16,7 +16,8 @@ namespace {
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> result;
-    for (std::string& text : texts) result.push_back(text.data());
+    for (std::string& text : texts)
+        result.push_back(text.data());
     result.push_back(nullptr);
     return result;
 }
@@ -26,7 +27,8 @@ pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env,
     auto arg_pointers = pointers(argv);
     auto env_pointers = pointers(env);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, arg_pointers[0], actions, nullptr, arg_pointers.data(), env_pointers.data()) != 0)
+    if (posix_spawnp(&pid, arg_pointers[0], actions, nullptr, arg_pointers.data(),
+                     env_pointers.data()) != 0)
         return 0;
     return pid;
 }
@@ -42,16 +44,18 @@ XSession::XSession() {
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 3);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
     // -noreset: the server keeps its resources between the program's runs.
-    server_ = spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0",
-                     "1600x1200x24"},
-                    env, &actions);
+    server_ = spawn(
+        {"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "1600x1200x24"},
+        env, &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(pipe_fds[1]);
     std::string number;
     char c;
-    while (server_ > 0 && read(pipe_fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (server_ > 0 && read(pipe_fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
     close(pipe_fds[0]);
     if (!number.empty()) display_ = ":" + number;
 }
@@ -95,10 +99,12 @@ std::optional<std::string> XSession::command_output(const std::string& command) 
     close(pipe_fds[1]);
     std::string output;
     char buffer[4096];
-    for (ssize_t n; pid > 0 && (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+    for (ssize_t n; pid > 0 && (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, n);
     close(pipe_fds[0]);
     int status = 0;
-    if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
         return std::nullopt;
     return output;
 }

@@ -13,7 +13,7 @@
 #include "support/temp_dir.h"
 
 class XSession {
-public:
+  public:
     XSession();  // starts Xvfb on a free display; display() is empty when that failed
     ~XSession();
     XSession(const XSession&) = delete;
@@ -27,7 +27,7 @@ public:
     // Runs a command line on this display; its standard output, none when it failed.
     std::optional<std::string> command_output(const std::string& command) const;
 
-private:
+  private:
     std::vector<std::string> environment() const;
 
     TempDir home_;
