@@ -58,16 +58,17 @@ TEST_F(ScreenshotMode, PngOfTheWholeWindowInAFolderMadeForIt) {
     EXPECT_EQ(image.width, 1120u);
     EXPECT_EQ(image.height, 740u);
 
-    // The frame's panels in the light theme, upright: the top panel is taller than the bottom
-    // one, so a picture upside down would show the central fill near the top.
-    const auto rgb = [&](std::uint32_t x, std::uint32_t y) {
+    // The panels' fills in the light theme, looked at inside their margins where no content
+    // goes. The picture is upright: near the top edge lies the top panel, which is taller than
+    // the bottom one, so upside down that place would show the central fill.
+    const auto rgba = [&](std::uint32_t x, std::uint32_t y) {
         const std::uint8_t* p = &image.samples[(std::size_t(y) * image.width + x) * 4];
         return std::array<int, 4>{p[0], p[1], p[2], p[3]};
     };
-    EXPECT_EQ(rgb(600, 40), (std::array<int, 4>{246, 246, 247, 255})) << "top panel";
-    EXPECT_EQ(rgb(600, 737), (std::array<int, 4>{246, 246, 247, 255})) << "bottom panel";
-    EXPECT_EQ(rgb(88, 370), (std::array<int, 4>{238, 239, 241, 255})) << "left panel";
-    EXPECT_EQ(rgb(600, 370), (std::array<int, 4>{226, 228, 231, 255})) << "central panel";
+    EXPECT_EQ(rgba(1115, 44), (std::array<int, 4>{246, 246, 247, 255})) << "top panel";
+    EXPECT_EQ(rgba(1115, 737), (std::array<int, 4>{246, 246, 247, 255})) << "bottom panel";
+    EXPECT_EQ(rgba(4, 370), (std::array<int, 4>{238, 239, 241, 255})) << "left panel";
+    EXPECT_EQ(rgba(1115, 370), (std::array<int, 4>{226, 228, 231, 255})) << "central panel";
 }
 
 TEST_F(ScreenshotMode, FormatFollowsTheExtension) {
