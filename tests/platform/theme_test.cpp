@@ -59,6 +59,7 @@ class FakePortal {
     ~FakePortal() {
         if (loop_) g_main_loop_quit(loop_);
         if (server_.joinable()) server_.join();
+        if (loop_) g_main_loop_unref(loop_);
         if (daemon_ > 0) {
             kill(daemon_, SIGTERM);
             waitpid(daemon_, nullptr, 0);
