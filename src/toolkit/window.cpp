@@ -103,7 +103,7 @@ void apply_window_options(GLFWwindow* window, const WindowOptions& options, floa
                        const_cast<unsigned char*>(options.icon.rgba.data())};
         glfwSetWindowIcon(window, 1, &icon);
     }
-    if (!options.activate || options.always_below) open_in_background(window);
+    set_opening_hints(window, options.always_below, !options.activate);
 }
 
 // Sleeps until there is something to draw: input, a repaint request or a repaint deadline.

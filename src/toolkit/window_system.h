@@ -3,6 +3,6 @@
 
 struct GLFWwindow;
 
-// For a window not shown yet: it will open below all other windows and without taking the
-// keyboard focus.
-void open_in_background(GLFWwindow* window);
+// For a window not shown yet: whether it stays below all other windows, and whether it opens
+// without taking the keyboard focus.
+void set_opening_hints(GLFWwindow* window, bool always_below, bool without_activation);
