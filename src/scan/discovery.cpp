@@ -14,13 +14,14 @@ namespace {
 constexpr std::string_view DEMO_ID = "demo";
 constexpr std::string_view DEMO_NAME = "Demo-Scanner (Testmodus)";
 
-std::vector<ScannerDevice> first_devices() {
-    if (!has_demo_argument(platform::process_arguments())) return {};
+std::vector<ScannerDevice> first_devices(const std::vector<std::string>& arguments) {
+    if (!has_demo_argument(arguments)) return {};
     return {ScannerDevice{std::string(DEMO_ID), std::string(translate(DEMO_NAME))}};
 }
+}  // namespace
 
-Outcome<std::vector<ScannerDevice>> list_scanners() {
-    DeviceListReader reader(first_devices());
+Outcome<std::vector<ScannerDevice>> find_scanners(const std::vector<std::string>& arguments) {
+    DeviceListReader reader(first_devices(arguments));
     auto started = run_powershell(DEVICE_LIST_SCRIPT);
     if (auto* error = std::get_if<platform::OsError>(&started)) {
         return translate_format("PowerShell konnte nicht gestartet werden: {}", {error->text()});
@@ -36,7 +37,6 @@ Outcome<std::vector<ScannerDevice>> list_scanners() {
     child.wait();
     return std::move(reader).result();
 }
-}  // namespace
 
 bool has_demo_argument(const std::vector<std::string>& arguments) {
     return std::find(arguments.begin(), arguments.end(), "--demo") != arguments.end();
@@ -60,7 +60,7 @@ Outcome<std::vector<ScannerDevice>> DeviceListReader::result() && {
 }
 
 void discover_scanners(DiscoveryJob job) {
-    job.sender.send(ScannersFound{list_scanners()});
+    job.sender.send(ScannersFound{find_scanners(platform::process_arguments())});
     job.ui.request_repaint();
 }
 

@@ -24,6 +24,10 @@ void discover_scanners(DiscoveryJob job);
 // The text to show for a scanner; the demo scanner's in the language current now.
 std::string scanner_display_name(const ScannerDevice& device);
 
+// What a search finds for this command line: the scanners listed (with "--demo" among the
+// arguments the demo scanner first), or the text of why the search failed.
+Outcome<std::vector<ScannerDevice>> find_scanners(const std::vector<std::string>& arguments);
+
 // Whether the command line (the program path included) holds "--demo".
 bool has_demo_argument(const std::vector<std::string>& arguments);
 

@@ -1,0 +1,53 @@
+#pragma once
+// A scan job wired to a channel of its own, and the messages it sent.
+
+#include <chrono>
+#include <vector>
+
+#include "main/app_message.h"
+#include "main/scan_start.h"
+#include "support/recording_backend.h"
+
+struct ScanHarness {
+    RecordingUi ui;
+    MessageReceiver receiver;
+    ScanJob job;
+
+    explicit ScanHarness(std::string device_id, ScanOptions options = {}) {
+        auto [sender, rx] = make_channel<AppMessage>();
+        receiver = rx;
+        job = ScanJob{sender, std::move(device_id), options, ui.context, make_cancel_flag(), 1};
+    }
+
+    std::vector<AppMessage> take_all() {
+        std::vector<AppMessage> messages;
+        while (auto message = receiver.try_receive()) messages.push_back(std::move(*message));
+        return messages;
+    }
+
+    // The next message, waiting at most `limit` for it.
+    std::optional<AppMessage> next(std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+        return receiver.receive_for(limit);
+    }
+
+    // Messages up to and including the run's last one (ScanFinished, or ScanFailed when
+    // `until_failure`).
+    std::vector<AppMessage> until_end(bool until_failure = false) {
+        std::vector<AppMessage> messages;
+        while (auto message = next()) {
+            messages.push_back(std::move(*message));
+            if (std::holds_alternative<ScanFinished>(messages.back())) break;
+            if (until_failure && std::holds_alternative<ScanFailed>(messages.back())) break;
+        }
+        return messages;
+    }
+};
+
+inline const ScanSummary* summary_of(const AppMessage& message) {
+    auto* finished = std::get_if<ScanFinished>(&message);
+    return finished ? &finished->summary : nullptr;
+}
+
+inline bool operator==(const ScanSummary& a, const ScanSummary& b) {
+    return a.pages == b.pages && a.unreadable == b.unreadable && a.cancelled == b.cancelled;
+}
