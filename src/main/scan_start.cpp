@@ -15,8 +15,8 @@ void start_scan(App& app, const UiContext& ui) {
     app.scanning = true;
     app.cancel_flag->store(false);
     app.status = {StatusKind::Info, std::string(translate("Seite wird gescannt …"))};
-    ScanJob job{app.message_tx, std::move(device_id), app.scan_options, ui, app.cancel_flag,
-                app.next_demo_page};
+    ScanJob job{app.message_tx,  std::move(device_id), app.scan_options, ui,
+                app.cancel_flag, app.next_demo_page};
     spawn_job_thread([job = std::move(job)]() mutable { scan_thread_entry(std::move(job)); });
     // Every scan takes three numbers, whatever its scanner and source.
     app.next_demo_page += 3;

@@ -17,7 +17,7 @@ namespace platform {
 
 // The read end of a child's standard output; closed when the object goes.
 class OutputPipe {
-public:
+  public:
     struct Native;
     explicit OutputPipe(std::unique_ptr<Native> native);
     OutputPipe(OutputPipe&&) noexcept;
@@ -28,13 +28,13 @@ public:
     // end of the output, none on a read error.
     std::optional<std::size_t> read(std::span<char> buffer);
 
-private:
+  private:
     std::unique_ptr<Native> native_;
 };
 
 // A started child. Dropping it closes its handles; it neither waits for nor ends the process.
 class ChildProcess {
-public:
+  public:
     struct Native;
     explicit ChildProcess(std::unique_ptr<Native> native);
     ChildProcess(ChildProcess&&) noexcept;
@@ -49,7 +49,7 @@ public:
     // parent choose it; false when that failed.
     bool terminate();
 
-private:
+  private:
     std::unique_ptr<Native> native_;
 };
 

@@ -17,7 +17,9 @@ constexpr Rgb TEXT = {96, 100, 110};
 
 constexpr int TEXT_LINES = 26;
 
-std::uint32_t trunc_to_u32(float value) { return value > 0.0f ? std::uint32_t(value) : 0; }
+std::uint32_t trunc_to_u32(float value) {
+    return value > 0.0f ? std::uint32_t(value) : 0;
+}
 
 struct Canvas {
     PageImage image;
@@ -33,7 +35,8 @@ struct Canvas {
         std::uint32_t y1 = std::min(trunc_to_u32(fy1 * height), image.height);
         for (std::uint32_t y = y0; y < y1; ++y) {
             std::uint8_t* row = image.samples.data() + std::size_t(y) * image.row_bytes();
-            for (std::uint32_t x = x0; x < x1; ++x) std::copy(color.begin(), color.end(), row + 3 * x);
+            for (std::uint32_t x = x0; x < x1; ++x)
+                std::copy(color.begin(), color.end(), row + 3 * x);
         }
     }
 };

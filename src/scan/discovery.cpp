@@ -65,10 +65,9 @@ void discover_scanners(DiscoveryJob job) {
 }
 
 void spawn_scanner_discovery(MessageSender sender, UiContext ui) {
-    spawn_job_thread(
-        [job = DiscoveryJob{std::move(sender), std::move(ui)}]() mutable {
-            discover_scanners(std::move(job));
-        });
+    spawn_job_thread([job = DiscoveryJob{std::move(sender), std::move(ui)}]() mutable {
+        discover_scanners(std::move(job));
+    });
 }
 
 std::string scanner_display_name(const ScannerDevice& device) {

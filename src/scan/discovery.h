@@ -33,13 +33,13 @@ bool has_demo_argument(const std::vector<std::string>& arguments);
 
 // The discovery's reading of the device-list script's lines.
 class DeviceListReader {
-public:
+  public:
     explicit DeviceListReader(std::vector<ScannerDevice> devices) : devices_(std::move(devices)) {}
     void add_line(std::string_view line);
     // The list, or the last error text when no device was listed.
     Outcome<std::vector<ScannerDevice>> result() &&;
 
-private:
+  private:
     std::vector<ScannerDevice> devices_;
     std::optional<std::string> error_;
 };

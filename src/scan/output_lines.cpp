@@ -7,7 +7,8 @@
 std::string clean_output_line(std::string_view raw) {
     std::u32string code_points = decode_utf8_lossy(raw);
     std::u32string_view text = code_points;
-    while (!text.empty() && text.front() == 0xFEFF) text.remove_prefix(1);
+    while (!text.empty() && text.front() == 0xFEFF)
+        text.remove_prefix(1);
     return encode_utf8(trim_unicode_white_space(text));
 }
 

@@ -40,8 +40,9 @@ void run_demo_scan(const ScanJob& job) {
             send_scan_message(job.sender, job.ui, ScanFinished{{i, 0, true}});
             return;
         }
-        send_scan_message(job.sender, job.ui,
-                          PageScanned{make_demo_page(job.first_demo_page + i, job.options.dpi, gray)});
+        send_scan_message(
+            job.sender, job.ui,
+            PageScanned{make_demo_page(job.first_demo_page + i, job.options.dpi, gray)});
         std::this_thread::sleep_for(DEMO_PAGE_PAUSE);
     }
     send_scan_message(job.sender, job.ui, ScanFinished{{count, 0, false}});
@@ -98,10 +99,10 @@ void run_real_scan(const ScanJob& job) {
     std::string stamp = scan_stamp();
     auto made = platform::make_job_folder(scan_folder_name(stamp));
     if (auto* error = std::get_if<platform::OsError>(&made)) {
-        send_scan_message(
-            job.sender, job.ui,
-            ScanFailed{translate_format(
-                "Der Ordner für Scan-Ergebnisse konnte nicht angelegt werden: {}", {error->text()})});
+        send_scan_message(job.sender, job.ui,
+                          ScanFailed{translate_format(
+                              "Der Ordner für Scan-Ergebnisse konnte nicht angelegt werden: {}",
+                              {error->text()})});
         return;
     }
     const auto& folder = std::get<std::filesystem::path>(made);
@@ -111,8 +112,8 @@ void run_real_scan(const ScanJob& job) {
     auto started = run_powershell(script);
     if (auto* error = std::get_if<platform::OsError>(&started)) {
         send_scan_message(job.sender, job.ui,
-                          ScanFailed{translate_format("PowerShell konnte nicht gestartet werden: {}",
-                                                      {error->text()})});
+                          ScanFailed{translate_format(
+                              "PowerShell konnte nicht gestartet werden: {}", {error->text()})});
         return;
     }
     auto& child = std::get<platform::ChildProcess>(started);
@@ -124,9 +125,10 @@ void run_real_scan(const ScanJob& job) {
     }
 
     auto [line_sender, line_receiver] = make_channel<std::optional<std::string>>();
-    spawn_job_thread([reader = OutputReaderJob{std::move(line_sender), std::move(*pipe)}]() mutable {
-        forward_output_lines(std::move(reader));
-    });
+    spawn_job_thread(
+        [reader = OutputReaderJob{std::move(line_sender), std::move(*pipe)}]() mutable {
+            forward_output_lines(std::move(reader));
+        });
 
     ScanRun run(job);
     bool cancelled = receive_lines(job, line_receiver, run, child);
@@ -166,12 +168,11 @@ void ScanRun::handle_page(std::string_view path_field, std::optional<std::string
     std::filesystem::path path = text_path(path_field);
     float dpi = page_dpi(dpi_field, job_.options.dpi);
     std::optional<std::vector<std::uint8_t>> bytes = read_file(path);
-    auto decoded = bytes ? decode_image(*bytes, path)
-                         : std::variant<PageImage, std::string>(std::string());
+    auto decoded =
+        bytes ? decode_image(*bytes, path) : std::variant<PageImage, std::string>(std::string());
     bytes.reset();
     if (auto* image = std::get_if<PageImage>(&decoded)) {
-        PageImage page =
-            job_.options.mode == ColorMode::Color ? to_rgb8(*image) : to_gray8(*image);
+        PageImage page = job_.options.mode == ColorMode::Color ? to_rgb8(*image) : to_gray8(*image);
         decoded = std::string();  // the file's own pixels are no longer needed
         if (job_.options.autofix) {
             if (std::optional<StraightenResult> straightened = straighten_page(page)) {
@@ -197,7 +198,9 @@ void ScanRun::finish(bool cancelled) {
     send(ScanFinished{summary_});
 }
 
-void scan_thread_entry(ScanJob job) { run_scan_job(std::move(job)); }
+void scan_thread_entry(ScanJob job) {
+    run_scan_job(std::move(job));
+}
 
 void run_scan_job(ScanJob job) {
     if (job.device_id == DEMO_ID) {

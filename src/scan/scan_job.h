@@ -32,7 +32,7 @@ void forward_output_lines(OutputReaderJob job);
 
 // What one real scan has seen and sent so far, and what it does with each output line.
 class ScanRun {
-public:
+  public:
     explicit ScanRun(const ScanJob& job) : job_(job) {}
 
     void handle_line(std::string_view line);
@@ -40,9 +40,11 @@ public:
     // neither finished nor was cancelled; else the summary.
     void finish(bool cancelled);
 
-private:
+  private:
     void handle_page(std::string_view path, std::optional<std::string_view> dpi_field);
-    void send(AppMessage message) const { send_scan_message(job_.sender, job_.ui, std::move(message)); }
+    void send(AppMessage message) const {
+        send_scan_message(job_.sender, job_.ui, std::move(message));
+    }
 
     const ScanJob& job_;
     ScanSummary summary_;

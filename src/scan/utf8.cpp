@@ -86,8 +86,10 @@ bool is_unicode_white_space(char32_t c) {
 }
 
 std::u32string_view trim_unicode_white_space(std::u32string_view text) {
-    while (!text.empty() && is_unicode_white_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_unicode_white_space(text.back())) text.remove_suffix(1);
+    while (!text.empty() && is_unicode_white_space(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_unicode_white_space(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 

@@ -10,7 +10,7 @@
 #include "support/temp_dir.h"
 
 class SaneTestScanner {
-public:
+  public:
     // `test_conf` adds lines to the backend's test.conf (e.g. read-status-code "...").
     explicit SaneTestScanner(const std::string& test_conf = "") {
         std::filesystem::create_directories(config());
@@ -33,7 +33,7 @@ public:
     std::filesystem::path config() const { return root_ / "sane"; }
     std::filesystem::path temp() const { return root_ / "tmp"; }
 
-private:
+  private:
     TempDir root_;
     ScopedEnv env_;
 };

@@ -78,7 +78,8 @@ bool processes_end_within(const std::string& text, std::chrono::milliseconds lim
 TEST(SaneDiscovery, ListsTheTestDevicesAndTheDemoScannerFirst) {
     SaneTestScanner scanner;
     LanguageGuard german(Language::German);
-    Devices test_devices{{"test:0", "Noname frontend-tester"}, {"test:1", "Noname frontend-tester"}};
+    Devices test_devices{{"test:0", "Noname frontend-tester"},
+                         {"test:1", "Noname frontend-tester"}};
     EXPECT_EQ(std::get<Devices>(find_scanners({"vyk-orvel"})), test_devices);
 
     Devices with_demo = std::get<Devices>(find_scanners({"vyk-orvel", "--demo"}));
@@ -122,7 +123,7 @@ TEST(SaneScan, FlatbedColourGivesOneColourPageWithItsResolution) {
     EXPECT_NEAR(double(pages[0]->width), 1240.0, 6.0);
     EXPECT_NEAR(double(pages[0]->height), 1753.0, 6.0);
     EXPECT_EQ(std::get<PageScanned>(messages[0]).page.dpi, 150.0f);
-    EXPECT_EQ(*summary_of(messages.back()), (ScanSummary{1, 0, false}));
+    EXPECT_TRUE(is_summary(messages.back(), {1, 0, false}));
     EXPECT_TRUE(job_folders_gone(scanner.temp(), 0ms));
 }
 
@@ -131,8 +132,9 @@ TEST(SaneScan, GreyFeederDeliversTheTenSheetsThenFinishes) {
     auto messages = scan("test:0", options(100, ColorMode::Grayscale, ScanSource::Feeder));
     auto pages = pages_in(messages);
     ASSERT_EQ(pages.size(), 10u);
-    for (const PageImage* page : pages) EXPECT_EQ(page->format, PixelFormat::Gray8);
-    EXPECT_EQ(*summary_of(messages.back()), (ScanSummary{10, 0, false}));
+    for (const PageImage* page : pages)
+        EXPECT_EQ(page->format, PixelFormat::Gray8);
+    EXPECT_TRUE(is_summary(messages.back(), {10, 0, false}));
     EXPECT_TRUE(job_folders_gone(scanner.temp(), 0ms));
 }
 
@@ -145,7 +147,7 @@ TEST(SaneScan, BlackAndWhiteGivesGreyPagesAndAutoPaperTheDevicesArea) {
     EXPECT_EQ(pages[0]->format, PixelFormat::Gray8);
     // The test backend's own area is 80 × 100 mm.
     EXPECT_NEAR(double(pages[0]->width), 80 / 25.4 * 100, 3.0);
-    EXPECT_EQ(*summary_of(messages.back()), (ScanSummary{1, 0, false}));
+    EXPECT_TRUE(is_summary(messages.back(), {1, 0, false}));
 }
 
 TEST(SaneScan, DeviceFailuresGiveTheirTexts) {
@@ -194,17 +196,19 @@ TEST(SaneScan, QuotesDollarsAndPercentsInTheDeviceOrFolderRunNothing) {
     fs::path marker = scanner.root() / "ran";
     std::string run = "$(touch " + marker.string() + ")`touch " + marker.string() + "`";
 
-    auto refused = scan("test:0'" + run + "' %d %s %%", options(100, ColorMode::Color, ScanSource::Flatbed));
+    auto refused =
+        scan("test:0'" + run + "' %d %s %%", options(100, ColorMode::Color, ScanSource::Flatbed));
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(std::get<ScanFailed>(refused[0]).text, "Es wurde kein Scanner gefunden.");
+    EXPECT_FALSE(fs::exists(marker));
 
     fs::path odd_temp = scanner.root() / ("it's " + run + " 100% %03d %s");
     scanner.use_temp(odd_temp);
     auto messages = scan("test:0", options(100, ColorMode::Grayscale, ScanSource::Feeder));
-    EXPECT_EQ(pages_in(messages).size(), 10u);
-    EXPECT_EQ(*summary_of(messages.back()), (ScanSummary{10, 0, false}));
-    EXPECT_TRUE(job_folders_gone(odd_temp, 0ms));
     EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(pages_in(messages).size(), 10u);
+    EXPECT_TRUE(is_summary(messages.back(), {10, 0, false}));
+    EXPECT_TRUE(job_folders_gone(odd_temp, 0ms));
 }
 
 TEST(SaneScan, CancelEndsTheScanKeepsTheDeliveredPagesAndRemovesTheFolder) {

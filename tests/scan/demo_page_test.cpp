@@ -20,7 +20,8 @@ Rgb pixel(const PageImage& image, std::uint32_t x, std::uint32_t y) {
 }
 
 // The painted columns [first, last] of a row, by colour.
-std::pair<std::uint32_t, std::uint32_t> span_of(const PageImage& image, std::uint32_t y, Rgb color) {
+std::pair<std::uint32_t, std::uint32_t> span_of(const PageImage& image, std::uint32_t y,
+                                                Rgb color) {
     std::uint32_t first = image.width, last = 0;
     for (std::uint32_t x = 0; x < image.width; ++x) {
         if (pixel(image, x, y) == color) {
@@ -71,8 +72,8 @@ TEST(DemoPage, LimitsTheResolutionToOneHundredToOneHundredFifty) {
     struct Case {
         std::uint32_t dpi, width, height;
         float resolution;
-    } cases[] = {{0, 827, 1169, 100},    {50, 827, 1169, 100},   {100, 827, 1169, 100},
-                 {120, 992, 1402, 120},  {150, 1240, 1753, 150}, {200, 1240, 1753, 150},
+    } cases[] = {{0, 827, 1169, 100},    {50, 827, 1169, 100},          {100, 827, 1169, 100},
+                 {120, 992, 1402, 120},  {150, 1240, 1753, 150},        {200, 1240, 1753, 150},
                  {600, 1240, 1753, 150}, {4294967295u, 1240, 1753, 150}};
     for (const auto& c : cases) {
         ScannedPage page = make_demo_page(2, c.dpi, false);

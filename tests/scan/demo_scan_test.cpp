@@ -34,8 +34,8 @@ TEST(DemoScan, FlatbedGivesOnePageAfterTheWarmUpThenTheSummary) {
               make_demo_page(4, 100, false).image.samples);
     auto end = harness.next();
     EXPECT_GE(Clock::now() - started, 1300ms);
-    ASSERT_TRUE(end && summary_of(*end));
-    EXPECT_EQ(*summary_of(*end), (ScanSummary{1, 0, false}));
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(is_summary(*end, {1, 0, false}));
     EXPECT_EQ(harness.ui.backend->repaints.load(), 2);
 }
 
@@ -51,7 +51,7 @@ TEST(DemoScan, FeederGivesThreeNumberedGreyPages) {
         const auto& image = std::get<PageScanned>(messages[i]).page.image;
         EXPECT_EQ(image.samples, make_demo_page(7 + i, 100, true).image.samples);
     }
-    EXPECT_EQ(*summary_of(messages[3]), (ScanSummary{3, 0, false}));
+    EXPECT_TRUE(is_summary(messages[3], {3, 0, false}));
 }
 
 TEST(DemoScan, CancelIsSeenBeforeEachPageOnly) {
@@ -62,7 +62,7 @@ TEST(DemoScan, CancelIsSeenBeforeEachPageOnly) {
         harness.job.cancel->store(true);
         auto messages = harness.until_end();
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(*summary_of(messages[0]), (ScanSummary{0, 0, true}));
+        EXPECT_TRUE(is_summary(messages[0], {0, 0, true}));
     }
     {
         // Cancelled after the first of three pages.
@@ -72,7 +72,7 @@ TEST(DemoScan, CancelIsSeenBeforeEachPageOnly) {
         harness.job.cancel->store(true);
         auto messages = harness.until_end();
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(*summary_of(messages[0]), (ScanSummary{1, 0, true}));
+        EXPECT_TRUE(is_summary(messages[0], {1, 0, true}));
     }
     {
         // Cancelled in the pause after the last page: not seen any more.
@@ -82,6 +82,6 @@ TEST(DemoScan, CancelIsSeenBeforeEachPageOnly) {
         harness.job.cancel->store(true);
         auto messages = harness.until_end();
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(*summary_of(messages[0]), (ScanSummary{1, 0, false}));
+        EXPECT_TRUE(is_summary(messages[0], {1, 0, false}));
     }
 }

@@ -9,7 +9,8 @@ namespace {
 Outcome<std::vector<ScannerDevice>> read_lines(std::vector<ScannerDevice> first,
                                                std::initializer_list<const char*> lines) {
     DeviceListReader reader(std::move(first));
-    for (const char* line : lines) reader.add_line(line);
+    for (const char* line : lines)
+        reader.add_line(line);
     return std::move(reader).result();
 }
 
@@ -17,15 +18,14 @@ using Devices = std::vector<ScannerDevice>;
 }  // namespace
 
 TEST(DeviceList, TakesIdAndNameFromEachDeviceLine) {
-    auto result = read_lines({}, {"DEVICE|{6BDD1FC6}\\0000|HP Scan|Jet", "DEVICE|only-id",
-                                  "DEVICE", "DEVICE|empty-name|", "DEVICE|only-id",
-                                  "device|lower|case", "", "DONE", "UNKNOWN|x|y"});
-    EXPECT_EQ(std::get<Devices>(result),
-              (Devices{{"{6BDD1FC6}\\0000", "HP Scan|Jet"},
-                       {"only-id", "Scanner"},
-                       {"", "Scanner"},
-                       {"empty-name", ""},
-                       {"only-id", "Scanner"}}));
+    auto result = read_lines({}, {"DEVICE|{6BDD1FC6}\\0000|HP Scan|Jet", "DEVICE|only-id", "DEVICE",
+                                  "DEVICE|empty-name|", "DEVICE|only-id", "device|lower|case", "",
+                                  "DONE", "UNKNOWN|x|y"});
+    EXPECT_EQ(std::get<Devices>(result), (Devices{{"{6BDD1FC6}\\0000", "HP Scan|Jet"},
+                                                  {"only-id", "Scanner"},
+                                                  {"", "Scanner"},
+                                                  {"empty-name", ""},
+                                                  {"only-id", "Scanner"}}));
 }
 
 TEST(DeviceList, AnErrorFailsTheSearchOnlyWhenNoDeviceWasListed) {
@@ -35,8 +35,8 @@ TEST(DeviceList, AnErrorFailsTheSearchOnlyWhenNoDeviceWasListed) {
     EXPECT_EQ(std::get<Devices>(read_lines({}, {"DEVICE|a|A", "ERROR|80210015|"})),
               (Devices{{"a", "A"}}));
     // The last error line wins; a code outside the table shows its trimmed detail.
-    EXPECT_EQ(std::get<std::string>(read_lines(
-                  {}, {"ERROR|80210015|", "ERROR|80040154| Klasse nicht registriert "})),
+    EXPECT_EQ(std::get<std::string>(
+                  read_lines({}, {"ERROR|80210015|", "ERROR|80040154| Klasse nicht registriert "})),
               "Scannen fehlgeschlagen: Klasse nicht registriert");
     // The demo scanner counts as a device.
     EXPECT_EQ(std::get<Devices>(read_lines({{"demo", "Demo"}}, {"ERROR|80210015|"})),

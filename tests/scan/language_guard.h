@@ -7,13 +7,13 @@
 #include "i18n/ui_language.h"
 
 class LanguageGuard {
-public:
+  public:
     explicit LanguageGuard(Language language) : saved_(UI_LANGUAGE.load()) { use(language); }
     ~LanguageGuard() { UI_LANGUAGE.store(saved_); }
     LanguageGuard(const LanguageGuard&) = delete;
     LanguageGuard& operator=(const LanguageGuard&) = delete;
     static void use(Language language) { UI_LANGUAGE.store(static_cast<std::uint8_t>(language)); }
 
-private:
+  private:
     std::uint8_t saved_;
 };

@@ -13,7 +13,9 @@ TEST(OutputLine, IsCleanedOfMarksAndWhiteSpace) {
     } cases[] = {
         {"DONE", "DONE"},
         {"DONE\r", "DONE"},
-        {"\xEF\xBB\xBF" "DONE", "DONE"},
+        {"\xEF\xBB\xBF"
+         "DONE",
+         "DONE"},
         {"\xEF\xBB\xBF\xEF\xBB\xBF DEVICE|a|b \r", "DEVICE|a|b"},
         {"\t PAGE|x|300\xC2\xA0\xE3\x80\x80", "PAGE|x|300"},  // no-break and ideographic spaces
         {"ERROR|1|bad \xFF byte", "ERROR|1|bad \xEF\xBF\xBD byte"},
@@ -22,7 +24,8 @@ TEST(OutputLine, IsCleanedOfMarksAndWhiteSpace) {
         {"", ""},
         {"   ", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(clean_output_line(c.raw), c.clean) << c.raw;
+    for (const auto& c : cases)
+        EXPECT_EQ(clean_output_line(c.raw), c.clean) << c.raw;
 }
 
 TEST(OutputLine, SplitsIntoAtMostThreeFields) {
@@ -48,7 +51,8 @@ TEST(OutputLine, SplitsIntoAtMostThreeFields) {
 TEST(OutputLine, ReadsEveryLineOfAPipeAcrossBufferEnds) {
     std::string long_line(20000, 'x');
     auto started = platform::start_process(
-        "/bin/sh", {"-c", "printf 'one\\r\\n\\n'; printf '%s\\n' " + long_line + "; printf 'last'"});
+        "/bin/sh",
+        {"-c", "printf 'one\\r\\n\\n'; printf '%s\\n' " + long_line + "; printf 'last'"});
     auto& child = std::get<platform::ChildProcess>(started);
     auto pipe = child.take_output();
     ASSERT_TRUE(pipe);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include "main/app_message.h"
 #include "main/scan_start.h"
 #include "support/recording_backend.h"
@@ -21,7 +22,8 @@ struct ScanHarness {
 
     std::vector<AppMessage> take_all() {
         std::vector<AppMessage> messages;
-        while (auto message = receiver.try_receive()) messages.push_back(std::move(*message));
+        while (auto message = receiver.try_receive())
+            messages.push_back(std::move(*message));
         return messages;
     }
 
@@ -50,4 +52,15 @@ inline const ScanSummary* summary_of(const AppMessage& message) {
 
 inline bool operator==(const ScanSummary& a, const ScanSummary& b) {
     return a.pages == b.pages && a.unreadable == b.unreadable && a.cancelled == b.cancelled;
+}
+
+// Whether the message is ScanFinished with exactly this summary.
+inline testing::AssertionResult is_summary(const AppMessage& message, ScanSummary expected) {
+    const ScanSummary* summary = summary_of(message);
+    if (!summary) return testing::AssertionFailure() << "not a ScanFinished message";
+    if (!(*summary == expected)) {
+        return testing::AssertionFailure() << "summary " << summary->pages << ", "
+                                           << summary->unreadable << ", " << summary->cancelled;
+    }
+    return testing::AssertionSuccess();
 }

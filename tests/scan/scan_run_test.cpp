@@ -20,18 +20,20 @@ PageImage gray_page(std::uint32_t width, std::uint32_t height) {
     return image;
 }
 
-std::filesystem::path write_png(const TempDir& dir, const std::string& name, const PageImage& image) {
+std::filesystem::path write_png(const TempDir& dir, const std::string& name,
+                                const PageImage& image) {
     auto path = dir / name;
     auto bytes = std::get<std::vector<std::uint8_t>>(encode_png(image));
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }
 
 std::vector<AppMessage> run_lines(ScanHarness& harness, std::initializer_list<std::string> lines,
                                   bool cancelled = false) {
     ScanRun run(harness.job);
-    for (const auto& line : lines) run.handle_line(line);
+    for (const auto& line : lines)
+        run.handle_line(line);
     run.finish(cancelled);
     return harness.take_all();
 }
@@ -43,15 +45,16 @@ const ScannedPage& page_of(const AppMessage& message) {
 
 TEST(ScanRun, DeliversEachPageConvertedWithItsResolutionAndDeletesTheFile) {
     TempDir dir;
-    ScanHarness harness("test:0", {200, PaperSize::A4, ColorMode::Color, ScanSource::Feeder, false});
+    ScanHarness harness("test:0",
+                        {200, PaperSize::A4, ColorMode::Color, ScanSource::Feeder, false});
     auto first = write_png(dir, "page_1.png", gray_page(40, 30));
     auto second = write_png(dir, "page_2.png", gray_page(20, 10));
     auto third = write_png(dir, "page_3.png", gray_page(20, 10));
     auto fourth = write_png(dir, "page_4.png", gray_page(20, 10));
-    auto messages = run_lines(harness, {"PAGE|" + first.string() + "| 300 ",
-                                        "PAGE|" + second.string(),
-                                        "PAGE|" + third.string() + "|abc",
-                                        "PAGE|" + fourth.string() + "|72.5|extra", "DONE"});
+    auto messages =
+        run_lines(harness, {"PAGE|" + first.string() + "| 300 ", "PAGE|" + second.string(),
+                            "PAGE|" + third.string() + "|abc",
+                            "PAGE|" + fourth.string() + "|72.5|extra", "DONE"});
     ASSERT_EQ(messages.size(), 5u);
     EXPECT_EQ(page_of(messages[0]).image.format, PixelFormat::Rgb8);
     EXPECT_EQ(page_of(messages[0]).image.width, 40u);
@@ -59,8 +62,9 @@ TEST(ScanRun, DeliversEachPageConvertedWithItsResolutionAndDeletesTheFile) {
     EXPECT_EQ(page_of(messages[1]).dpi, 200.0f);  // no resolution field: the one asked for
     EXPECT_EQ(page_of(messages[2]).dpi, 200.0f);  // not a number
     EXPECT_EQ(page_of(messages[3]).dpi, 200.0f);  // "72.5|extra" is not a number either
-    EXPECT_EQ(*summary_of(messages[4]), (ScanSummary{4, 0, false}));
-    for (const auto& path : {first, second, third, fourth}) EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(is_summary(messages[4], {4, 0, false}));
+    for (const auto& path : {first, second, third, fourth})
+        EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(harness.ui.backend->repaints.load(), 5);
 }
 
@@ -90,7 +94,7 @@ TEST(ScanRun, CountsFilesThatDoNotDecodeAndGoesOn) {
                                         "PAGE|" + good.string() + "|150", "DONE"});
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_TRUE(std::holds_alternative<PageScanned>(messages[0]));
-    EXPECT_EQ(*summary_of(messages[1]), (ScanSummary{1, 3, false}));
+    EXPECT_TRUE(is_summary(messages[1], {1, 3, false}));
     EXPECT_FALSE(std::filesystem::exists(dir / "broken.png"));
 }
 
@@ -111,18 +115,19 @@ TEST(ScanRun, EndsByDoneCancelOrAnUnexpectedEnd) {
         ScanHarness harness("test:0");
         auto messages = run_lines(harness, {"PAGE-ish|x", "", "something else"});
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(std::get<ScanFailed>(messages[0]).text, "Der Scanvorgang wurde unerwartet beendet.");
+        EXPECT_EQ(std::get<ScanFailed>(messages[0]).text,
+                  "Der Scanvorgang wurde unerwartet beendet.");
     }
     {
         ScanHarness harness("test:0");
         auto messages = run_lines(harness, {}, true);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(*summary_of(messages[0]), (ScanSummary{0, 0, true}));
+        EXPECT_TRUE(is_summary(messages[0], {0, 0, true}));
     }
     {
         ScanHarness harness("test:0");
         auto messages = run_lines(harness, {"DONE"});
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(*summary_of(messages[0]), (ScanSummary{0, 0, false}));
+        EXPECT_TRUE(is_summary(messages[0], {0, 0, false}));
     }
 }

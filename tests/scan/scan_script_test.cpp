@@ -33,8 +33,8 @@ TEST(ScanScript, ReplacesEveryOccurrenceInOrderAndEscapesTexts) {
     ScanOptions options;
     options.dpi = 200;
     // A value holding a later placeholder is itself filled; quotes stay inside the literal.
-    EXPECT_EQ(fill_scan_script("'@@DEVID@@' '@@DEVID@@' '@@DIR@@'", "it's @@DPI@@", "/tmp/a'b",
-                               "1", options),
+    EXPECT_EQ(fill_scan_script("'@@DEVID@@' '@@DEVID@@' '@@DIR@@'", "it's @@DPI@@", "/tmp/a'b", "1",
+                               options),
               "'it'\\''s 200' 'it'\\''s 200' '/tmp/a'\\''b'");
 }
 

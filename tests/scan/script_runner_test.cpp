@@ -14,12 +14,14 @@
 namespace {
 // What the system's own tools make of the text: iconv to UTF-16LE, then base64 in one line.
 std::string iconv_base64(const std::string& text) {
-    std::string command = "printf '%s' '" + escape_for_script(text, platform::ScriptHost::PosixShell) +
+    std::string command = "printf '%s' '" +
+                          escape_for_script(text, platform::ScriptHost::PosixShell) +
                           "' | iconv -f UTF-8 -t UTF-16LE | base64 -w0";
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
     std::array<char, 4096> buffer;
-    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) out.append(buffer.data(), n);
+    for (std::size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        out.append(buffer.data(), n);
     pclose(pipe);
     return out;
 }
@@ -40,8 +42,9 @@ std::vector<std::string> output_of(const ScriptCommand& command) {
 }  // namespace
 
 TEST(EncodedCommand, MatchesIconvAndBase64ForEveryPaddingAndNonAsciiText) {
-    for (std::string text : {"", "a", "ab", "abc", "L 'DONE'\n", "C:\\Users\\Zoë\\Bilder – 1",
-                             "Straße €", "𝄞 above U+FFFF", std::string(1000, 'x') + "é"}) {
+    for (std::string text :
+         std::vector<std::string>{"", "a", "ab", "abc", "L 'DONE'\n", "C:\\Users\\Zoë\\Bilder – 1",
+                                  "Straße €", "𝄞 above U+FFFF", std::string(1000, 'x') + "é"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(encode_base64(encode_utf16le(text)), iconv_base64(text));
     }
@@ -51,7 +54,8 @@ TEST(EncodedCommand, GivesTwoBytesPerCodeUnitLowByteFirst) {
     EXPECT_EQ(encode_utf16le("A"), (std::vector<std::uint8_t>{0x41, 0x00}));
     EXPECT_EQ(encode_utf16le("€"), (std::vector<std::uint8_t>{0xAC, 0x20}));
     // A character above U+FFFF becomes a surrogate pair: four bytes.
-    EXPECT_EQ(encode_utf16le("\xF0\x9D\x84\x9E"), (std::vector<std::uint8_t>{0x34, 0xD8, 0x1E, 0xDD}));
+    EXPECT_EQ(encode_utf16le("\xF0\x9D\x84\x9E"),
+              (std::vector<std::uint8_t>{0x34, 0xD8, 0x1E, 0xDD}));
     // Padding by the remainder of the byte count divided by three: 0, 1, 2 give "", "==", "=".
     EXPECT_EQ(encode_base64(std::vector<std::uint8_t>{1, 2, 3}), "AQID");
     EXPECT_EQ(encode_base64(std::vector<std::uint8_t>{1, 2, 3, 4}), "AQIDBA==");
@@ -61,10 +65,10 @@ TEST(EncodedCommand, GivesTwoBytesPerCodeUnitLowByteFirst) {
 TEST(EncodedCommand, PowerShellGetsExactlyTheSixArguments) {
     ScriptCommand command = powershell_command("L 'DONE'");
     EXPECT_EQ(command.program, "powershell.exe");
-    EXPECT_EQ(command.arguments,
-              (std::vector<std::string>{"-NoProfile", "-NonInteractive", "-ExecutionPolicy",
-                                        "Bypass", "-EncodedCommand",
-                                        encode_base64(encode_utf16le("L 'DONE'"))}));
+    EXPECT_EQ(
+        command.arguments,
+        (std::vector<std::string>{"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass",
+                                  "-EncodedCommand", encode_base64(encode_utf16le("L 'DONE'"))}));
 }
 
 TEST(ScriptQuoting, PowerShellDoublesEveryKindOfSingleQuote) {
@@ -78,14 +82,16 @@ TEST(ScriptQuoting, PowerShellDoublesEveryKindOfSingleQuote) {
 }
 
 TEST(ScriptQuoting, ShellValuesComeBackUnchangedAndRunNothing) {
-    for (std::string value : {"plain", "it's", "'", "''", "$(echo run)", "`echo run`", "%d %%",
-                              "a\\'b", "line\nbreak", "; echo run #", "\"$HOME\""}) {
+    for (std::string value :
+         std::vector<std::string>{"plain", "it's", "'", "''", "$(echo run)", "`echo run`", "%d %%",
+                                  "a\\'b", "line\nbreak", "; echo run #", "\"$HOME\""}) {
         SCOPED_TRACE(value);
         std::string script =
             "printf '%s|\\n' '" + escape_for_script(value, platform::ScriptHost::PosixShell) + "'";
         std::vector<std::string> lines = output_of(posix_shell_command(script));
         std::string joined;
-        for (const auto& line : lines) joined += (joined.empty() ? "" : "\n") + line;
+        for (const auto& line : lines)
+            joined += (joined.empty() ? "" : "\n") + line;
         EXPECT_EQ(joined, value + "|");
     }
 }

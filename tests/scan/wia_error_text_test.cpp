@@ -41,12 +41,14 @@ TEST(WiaErrorText, OtherCodesShowTheTrimmedDetailElseTheCodeAsGiven) {
     } cases[] = {
         {"0x80210003", "  Kein Gerät  ", "Scannen fehlgeschlagen: Kein Gerät"},
         {" 80210003 ", "x", "Scannen fehlgeschlagen: x"},
-        {"80040154", "\t Klasse nicht registriert\r\n", "Scannen fehlgeschlagen: Klasse nicht registriert"},
+        {"80040154", "\t Klasse nicht registriert\r\n",
+         "Scannen fehlgeschlagen: Klasse nicht registriert"},
         {"8004abcd", "", "Scannen fehlgeschlagen (Fehler 8004abcd)."},
         {" 8004abcd", " \t\u00A0", "Scannen fehlgeschlagen (Fehler  8004abcd)."},
         {"", "", "Scannen fehlgeschlagen (Fehler )."},
     };
-    for (const auto& c : cases) EXPECT_EQ(wia_error_text(c.code, c.detail), c.text) << c.code;
+    for (const auto& c : cases)
+        EXPECT_EQ(wia_error_text(c.code, c.detail), c.text) << c.code;
 }
 
 TEST(WiaErrorText, SpeaksTheLanguageCurrentWhenTheTextIsMade) {

@@ -106,7 +106,8 @@ std::variant<ChildProcess, OsError> start_process(const std::string& program,
     texts.push_back(program);
     texts.insert(texts.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (auto& text : texts) argv.push_back(text.data());
+    for (auto& text : texts)
+        argv.push_back(text.data());
     argv.push_back(nullptr);
 
     SpawnSetup setup;
@@ -122,12 +123,12 @@ std::variant<ChildProcess, OsError> start_process(const std::string& program,
     sigemptyset(&no_signals);
     posix_spawnattr_setsigdefault(&setup.attributes, &all_signals);
     posix_spawnattr_setsigmask(&setup.attributes, &no_signals);
-    posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF |
-                                                    POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(
+        &setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = -1;
-    int error =
-        ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+    int error = ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes,
+                               argv.data(), environ);
     ::close(write_end);
     if (error != 0) {
         ::close(read_end);
