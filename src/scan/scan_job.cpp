@@ -78,6 +78,14 @@ float page_dpi(std::optional<std::string_view> field, std::uint32_t asked) {
     return value;
 }
 
+// The page in the pixel format of the colour mode: 8-bit RGB for colour, else 8-bit grey. A
+// page already in that format is taken as it is.
+PageImage convert_for_mode(PageImage decoded, ColorMode mode) {
+    PixelFormat wanted = mode == ColorMode::Color ? PixelFormat::Rgb8 : PixelFormat::Gray8;
+    if (decoded.format == wanted) return decoded;
+    return wanted == PixelFormat::Rgb8 ? to_rgb8(decoded) : to_gray8(decoded);
+}
+
 // Reads lines until the output ends or the user cancels; true when cancelled.
 bool receive_lines(const ScanJob& job, const LineReceiver& lines, ScanRun& run,
                    platform::ChildProcess& child) {
@@ -172,8 +180,7 @@ void ScanRun::handle_page(std::string_view path_field, std::optional<std::string
         bytes ? decode_image(*bytes, path) : std::variant<PageImage, std::string>(std::string());
     bytes.reset();
     if (auto* image = std::get_if<PageImage>(&decoded)) {
-        PageImage page = job_.options.mode == ColorMode::Color ? to_rgb8(*image) : to_gray8(*image);
-        decoded = std::string();  // the file's own pixels are no longer needed
+        PageImage page = convert_for_mode(std::move(*image), job_.options.mode);
         if (job_.options.autofix) {
             if (std::optional<StraightenResult> straightened = straighten_page(page)) {
                 page = std::move(straightened->image);

@@ -97,8 +97,7 @@ TEST(SaneDiscovery, SendsOneMessageFromItsOwnThread) {
     auto message = receiver.receive_for(30s);
     ASSERT_TRUE(message);
     EXPECT_EQ(std::get<Devices>(std::get<ScannersFound>(*message).result), Devices{});
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(ui.backend->repaints.load(), 1);
+    EXPECT_EQ(repaints_after(*ui.backend, 1), 1);
 }
 
 TEST(SaneDiscovery, WithoutScanimageSaysWhatIsMissing) {

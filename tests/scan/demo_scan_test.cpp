@@ -36,7 +36,7 @@ TEST(DemoScan, FlatbedGivesOnePageAfterTheWarmUpThenTheSummary) {
     EXPECT_GE(Clock::now() - started, 1300ms);
     ASSERT_TRUE(end);
     EXPECT_TRUE(is_summary(*end, {1, 0, false}));
-    EXPECT_EQ(harness.ui.backend->repaints.load(), 2);
+    EXPECT_EQ(repaints_after(*harness.ui.backend, 2), 2);
 }
 
 TEST(DemoScan, FeederGivesThreeNumberedGreyPages) {

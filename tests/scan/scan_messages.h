@@ -2,6 +2,7 @@
 // A scan job wired to a channel of its own, and the messages it sent.
 
 #include <chrono>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,15 @@ struct ScanHarness {
         return messages;
     }
 };
+
+// The repaint request follows each message, so it may come a moment after the message.
+inline int repaints_after(const RecordingBackend& backend, int expected) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (backend.repaints.load() < expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return backend.repaints.load();
+}
 
 inline const ScanSummary* summary_of(const AppMessage& message) {
     auto* finished = std::get_if<ScanFinished>(&message);

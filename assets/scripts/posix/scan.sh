@@ -52,38 +52,70 @@ fail() {
     exit 0
 }
 
-# The values an active option offers, one a line: "--mode Gray|Color [Gray]" gives Gray and
-# Color; an option shown as [inactive] must not be set and gives nothing.
-option_values() {
-    printf '%s\n' "$options" | awk -v name="$1" '
-        $1 == name && $NF != "[inactive]" {
+# The scanimage arguments for the device's options, one a line, after a first line that says
+# whether the feeder is used (1) or not (0). Only active options are set ("[inactive]" ones are
+# fatal to set), the source first, as it decides what else is active. Sources and modes are
+# matched on the names the device offers, since backends name them differently.
+plan_options() {
+    printf '%s\n' "$options" | awk -v feeder="$feeder" -v datatype="$datatype" -v dpi="$dpi" \
+        -v win="$win" -v hin="$hin" '
+        function pick(name, pattern,    count, values, i) {
+            count = split(offered[name], values, "|")
+            for (i = 1; i <= count; i++) if (tolower(values[i]) ~ pattern) return values[i]
+            return ""
+        }
+        function pick_gray(    mode) {
+            mode = pick("--mode", "^gr[ae]y(scale)?$")
+            return mode != "" ? mode : pick("--mode", "gr[ae]y")
+        }
+        $1 ~ /^-/ && $NF != "[inactive]" {
             line = $0
             sub(/^[ \t]*[^ \t]+[ \t]*/, "", line)
             sub(/[ \t]*\[[^]]*\]$/, "", line)
-            count = split(line, values, "|")
-            for (i = 1; i <= count; i++) print values[i]
-            found = 1
-            exit
+            offered[$1] = line
+            active[$1] = 1
         }
-        END { if (!found) exit 1 }'
-}
-
-has_option() {
-    option_values "$1" >/dev/null
-}
-
-# The first offered value that matches one of the patterns (tried in order, case ignored).
-pick_value() {
-    values=$1
-    shift
-    for pattern in "$@"; do
-        match=$(printf '%s\n' "$values" | grep -i -E -m 1 -e "$pattern")
-        if [ -n "$match" ]; then
-            printf '%s\n' "$match"
-            return 0
-        fi
-    done
-    return 1
+        END {
+            feeding = 0
+            source = ""
+            if ("--source" in active) {
+                if (feeder == 1) {
+                    source = pick("--source", "feeder")
+                    if (source == "") source = pick("--source", "adf|automatic")
+                    if (source != "") feeding = 1
+                } else {
+                    source = pick("--source", "flatbed")
+                    if (source == "") source = pick("--source", "normal")
+                }
+            }
+            print feeding
+            if (source != "") print "--source=" source
+            mode = ""
+            depth = ""
+            if ("--mode" in active) {
+                if (datatype == 3) {
+                    mode = pick("--mode", "^colou?r$")
+                    if (mode == "") mode = pick("--mode", "colou?r")
+                } else if (datatype == 2) {
+                    mode = pick_gray()
+                } else {
+                    mode = pick("--mode", "^(lineart|binary)$")
+                    if (mode == "") {
+                        mode = pick_gray()
+                        if (pick("--depth", "^1$") != "") depth = 1
+                    }
+                }
+            }
+            if (mode != "") print "--mode=" mode
+            if (depth != "") print "--depth=" depth
+            if ("--resolution" in active) print "--resolution=" dpi
+            if ("-l" in active) { print "-l"; print "0" }
+            if ("-t" in active) { print "-t"; print "0" }
+            if (win != "0.00") {
+                if ("-x" in active) { print "-x"; print win "in" }
+                if ("-y" in active) { print "-y"; print hin "in" }
+            }
+        }'
 }
 
 # scanimage's batch pattern goes through printf: every % of the folder or stamp is doubled.
@@ -143,44 +175,15 @@ fi
 
 options=$(scanimage "--device-name=$devid" --all-options 2>"$messages") || fail "$?"
 
-# Only active options are set, the source first: it decides what else is active.
 set -- "--device-name=$devid"
-feeding=0
-if sources=$(option_values --source); then
-    if [ "$feeder" = 1 ]; then
-        source=$(pick_value "$sources" 'feeder' 'adf' 'automatic')
-    else
-        source=$(pick_value "$sources" 'flatbed' 'normal')
-    fi
-    if [ -n "$source" ]; then
-        set -- "$@" "--source=$source"
-        [ "$feeder" = 1 ] && feeding=1
-    fi
-fi
-
-if modes=$(option_values --mode); then
-    depth=
-    case $datatype in
-        3) mode=$(pick_value "$modes" '^colou?r$' 'colou?r') ;;
-        2) mode=$(pick_value "$modes" '^gr[ae]y(scale)?$' 'gr[ae]y') ;;
-        *)
-            if ! mode=$(pick_value "$modes" '^(lineart|binary|black ?& ?white)$'); then
-                mode=$(pick_value "$modes" '^gr[ae]y(scale)?$' 'gr[ae]y')
-                option_values --depth | grep -q -x 1 && depth=1
-            fi
-            ;;
-    esac
-    [ -n "$mode" ] && set -- "$@" "--mode=$mode"
-    [ -n "$depth" ] && set -- "$@" "--depth=$depth"
-fi
-
-has_option --resolution && set -- "$@" "--resolution=$dpi"
-has_option -l && set -- "$@" -l 0
-has_option -t && set -- "$@" -t 0
-if [ "$win" != 0.00 ]; then
-    has_option -x && set -- "$@" -x "${win}in"
-    has_option -y && set -- "$@" -y "${hin}in"
-fi
+{
+    read -r feeding
+    while IFS= read -r argument; do
+        set -- "$@" "$argument"
+    done
+} <<PLAN
+$(plan_options)
+PLAN
 
 escape_percent "$dir/page_${stamp}_"
 if [ "$feeding" = 1 ]; then
