@@ -7,6 +7,7 @@ dir='@@DIR@@'
 stamp='@@STAMP@@'
 dpi='@@DPI@@'
 datatype='@@DATATYPE@@'
+# WIA's fallback for a device without a data type; SANE devices choose by their mode alone.
 intent='@@INTENT@@'
 feeder='@@FEEDER@@'
 win='@@WIN@@'
