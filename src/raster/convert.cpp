@@ -1,0 +1,46 @@
+#include "raster/convert.h"
+
+#include <cstring>
+
+namespace {
+float sample(const PageImage& image, std::size_t index) {
+    switch (sample_size(image.format)) {
+        case 1: return image.samples[index];
+        case 2: {
+            std::uint16_t v;
+            std::memcpy(&v, &image.samples[index * 2], 2);
+            return v / 257.0f;
+        }
+        default: {
+            float v;
+            std::memcpy(&v, &image.samples[index * 4], 4);
+            return v * 255.0f;
+        }
+    }
+}
+std::uint8_t byte(float v) { return v < 0 ? 0 : v > 255 ? 255 : std::uint8_t(v + 0.5f); }
+}  // namespace
+
+PageImage to_rgb8(const PageImage& image) {
+    PageImage out{PixelFormat::Rgb8, image.width, image.height, {}};
+    const std::size_t pixels = std::size_t(image.width) * image.height;
+    const std::uint32_t ch = channel_count(image.format);
+    out.samples.resize(pixels * 3);
+    for (std::size_t i = 0; i < pixels; ++i)
+        for (int c = 0; c < 3; ++c)
+            out.samples[i * 3 + c] = byte(sample(image, i * ch + (ch >= 3 ? c : 0)));
+    return out;
+}
+
+PageImage to_gray8(const PageImage& image) {
+    PageImage rgb = to_rgb8(image);
+    PageImage out{PixelFormat::Gray8, image.width, image.height, {}};
+    const std::size_t pixels = std::size_t(image.width) * image.height;
+    out.samples.resize(pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const std::uint32_t r = rgb.samples[i * 3], g = rgb.samples[i * 3 + 1],
+                            b = rgb.samples[i * 3 + 2];
+        out.samples[i] = std::uint8_t((2126 * r + 7152 * g + 722 * b) / 10000);
+    }
+    return out;
+}
