@@ -14,8 +14,8 @@
 template <typename Work>
 void parallel_rows(std::size_t count, std::size_t min_rows, const Work& work) {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t chunks = std::clamp<std::size_t>(count / std::max<std::size_t>(min_rows, 1),
-                                                       1, cores);
+    const std::size_t chunks =
+        std::clamp<std::size_t>(count / std::max<std::size_t>(min_rows, 1), 1, cores);
     if (chunks == 1) {
         if (count > 0) work(std::size_t{0}, count);
         return;
@@ -32,5 +32,6 @@ void parallel_rows(std::size_t count, std::size_t min_rows, const Work& work) {
         }
     }
     work(std::size_t{0}, chunk_begin(1));
-    for (auto& helper : helpers) helper.join();
+    for (auto& helper : helpers)
+        helper.join();
 }

@@ -33,9 +33,8 @@ TriangleAxis triangle_axis(std::uint32_t input_size, std::uint32_t output_size) 
     const std::int64_t size = input_size;
     for (std::uint32_t i = 0; i < output_size; ++i) {
         const float centre = (static_cast<float>(i) + 0.5f) * ratio;
-        const std::int64_t left =
-            std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(centre - radius)), 0,
-                                     size - 1);
+        const std::int64_t left = std::clamp<std::int64_t>(
+            static_cast<std::int64_t>(std::floor(centre - radius)), 0, size - 1);
         const std::int64_t right = std::clamp<std::int64_t>(
             static_cast<std::int64_t>(std::ceil(centre + radius)), left + 1, size);
         const float middle = centre - 0.5f;
@@ -47,7 +46,8 @@ TriangleAxis triangle_axis(std::uint32_t input_size, std::uint32_t output_size) 
             weights[j - left] = weight;
             sum += weight;
         }
-        for (std::int64_t j = left; j < right; ++j) weights[j - left] /= sum;
+        for (std::int64_t j = left; j < right; ++j)
+            weights[j - left] /= sum;
         axis.first[i] = static_cast<std::uint32_t>(left);
         axis.taps[i] = static_cast<std::uint32_t>(right - left);
     }
@@ -79,10 +79,12 @@ void resample_columns(const TriangleAxis& axis, const float* rows, std::size_t r
         for (std::uint32_t k = 0; k < axis.taps[y]; ++k) {
             const float* source = rows + (std::size_t(axis.first[y]) + k) * row_length;
             const float weight = weights[k];
-            for (std::size_t x = 0; x < row_length; ++x) total[x] += source[x] * weight;
+            for (std::size_t x = 0; x < row_length; ++x)
+                total[x] += source[x] * weight;
         }
         std::uint8_t* target = out + std::size_t(y - begin) * row_length;
-        for (std::size_t x = 0; x < row_length; ++x) target[x] = round_to_byte(total[x]);
+        for (std::size_t x = 0; x < row_length; ++x)
+            target[x] = round_to_byte(total[x]);
     }
 }
 
@@ -110,7 +112,8 @@ PageImage resize_triangle(const PageImage& image, std::uint32_t width, std::uint
     result.samples.resize(row_length * height);
     parallel_rows(height, 32, [&](std::size_t begin, std::size_t end) {
         resample_columns(down, rows.data(), row_length, static_cast<std::uint32_t>(begin),
-                         static_cast<std::uint32_t>(end), result.samples.data() + begin * row_length);
+                         static_cast<std::uint32_t>(end),
+                         result.samples.data() + begin * row_length);
     });
     return result;
 }
