@@ -40,7 +40,7 @@ PageImage to_gray8(const PageImage& image) {
     for (std::size_t i = 0; i < pixels; ++i) {
         const std::uint32_t r = rgb.samples[i * 3], g = rgb.samples[i * 3 + 1],
                             b = rgb.samples[i * 3 + 2];
-        out.samples[i] = std::uint8_t((2126 * r + 7152 * g + 722 * b) / 10000);
+        out.samples[i] = std::uint8_t((19595u * r + 38470u * g + 7471u * b + 32768u) >> 16);
     }
     return out;
 }

@@ -37,9 +37,10 @@ bool has_row_grey(PixelFormat format) {
            format == PixelFormat::Rgb8 || format == PixelFormat::Rgba8;
 }
 
-// The same luminance as the raster layer's grey conversion.
+// The same luminance as the raster layer's grey conversion (to_gray8), so a preview made row by
+// row here equals one made from the converted image.
 std::uint8_t luminance(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-    return static_cast<std::uint8_t>((2126 * r + 7152 * g + 722 * b) / 10000);
+    return static_cast<std::uint8_t>((19595u * r + 38470u * g + 7471u * b + 32768u) >> 16);
 }
 
 void grey_row(const PageImage& image, std::uint32_t y, std::uint8_t* out) {
@@ -332,7 +333,7 @@ std::optional<CropBox> find_crop(const GreyPreview& preview, std::uint32_t W, st
     return box;
 }
 
-PageImage crop(const PageImage& image, const CropBox& box) {
+PageImage copy_box(const PageImage& image, const CropBox& box) {
     PageImage result;
     result.format = image.format;
     result.width = box.width;
@@ -455,7 +456,7 @@ std::optional<StraightenResult> straighten_page(const PageImage& image) {
     result.angle_rad = angle_rad;
     result.angle_deg = -angle;
     if (box) {
-        result.image = crop(working, *box);
+        result.image = copy_box(working, *box);
         result.crop_x = static_cast<float>(box->x);
         result.crop_y = static_cast<float>(box->y);
         result.crop_width = static_cast<float>(box->width);

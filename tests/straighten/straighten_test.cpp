@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "raster/convert.h"
 #include "test_pages.h"
 
 namespace {
@@ -263,6 +264,22 @@ TEST(GreyPreview, ReducesTheLongerSideTo900) {
         EXPECT_FLOAT_EQ(preview.scale, c.scale);
         EXPECT_TRUE(std::all_of(preview.pixels.begin(), preview.pixels.end(),
                                 [](std::uint8_t v) { return v == 77; }));
+    }
+}
+
+// The preview is made row by row from the page's own samples; it must be the raster layer's
+// grey conversion all the same.
+TEST(GreyPreview, MatchesTheRasterGreyConversion) {
+    const PageImage colour = render_test_page({.width = 300, .height = 400, .angle_deg = 2});
+    PageImage with_alpha{PixelFormat::Rgba8, 300, 400, {}};
+    const PageImage& alpha_page = with_alpha;
+    for (std::size_t i = 0; i < colour.samples.size(); i += 3) {
+        with_alpha.samples.insert(with_alpha.samples.end(),
+                                  {colour.samples[i], colour.samples[i + 1], colour.samples[i + 2],
+                                   static_cast<std::uint8_t>(i)});
+    }
+    for (const PageImage* image : {&colour, &alpha_page}) {
+        EXPECT_EQ(grey_preview(*image).pixels, to_gray8(*image).samples);
     }
 }
 
