@@ -21,7 +21,7 @@ std::counting_semaphore<>& pixel_work_slots() {
 }
 
 class PixelWorkSlot {
-public:
+  public:
     PixelWorkSlot() { pixel_work_slots().acquire(); }
     ~PixelWorkSlot() { pixel_work_slots().release(); }
     PixelWorkSlot(const PixelWorkSlot&) = delete;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "raster/convert.h"
-#include "test_pages.h"
+#include "support/test_pages.h"
 
 namespace {
 
@@ -154,9 +154,11 @@ TEST(StraightenPage, RotatedGreyPageComesBackAsRgbWithBorderCorners) {
 
 // Pages where the search must not turn anything.
 TEST(StraightenPage, LeavesPagesWithoutLinesUnrotated) {
-    // Blank paper: nothing dark enough to measure.
-    EXPECT_FALSE(straighten_page(render_test_page({.angle_deg = 3, .content = PageContent::Blank}))
-                     .has_value());
+    // Blank paper with a few specks: nothing dark enough to measure.
+    PageImage blank{PixelFormat::Gray8, 600, 800, std::vector<std::uint8_t>(480000, 240)};
+    for (std::size_t i = 0; i < 150; ++i)
+        blank.samples[(i * 7919) % blank.samples.size()] = 20;
+    EXPECT_FALSE(straighten_page(blank).has_value());
     // Most of the page dark: thick bars at 5° cover more than half of it.
     EXPECT_FALSE(
         straighten_page(render_test_page({.angle_deg = 5, .content = PageContent::Stripes}))

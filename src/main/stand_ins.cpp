@@ -1,11 +1,52 @@
-#include "raster/convert.h"
-
+// Temporary stand-ins for parts landing from other branches; removed when they are merged.
 #include <cstring>
+
+#include "i18n/translate.h"
+#include "main/app.h"
+#include "main/page_list.h"
+#include "raster/convert.h"
+#include "straighten/thumbnail.h"
+
+std::string_view translate(std::string_view key) {
+    return key;
+}
+
+std::string translate_format(std::string_view key, std::initializer_list<std::string_view> args) {
+    std::string out;
+    auto arg = args.begin();
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (key.compare(i, 2, "{}") == 0 && arg != args.end()) {
+            out += *arg++;
+            ++i;
+        } else {
+            out += key[i];
+        }
+    }
+    return out;
+}
+
+void append_page(App& app, const UiContext& ui, ScannedPage scanned) {
+    for (Page& page : app.pages)
+        page.selected = false;
+    Page page;
+    page.thumbnail = make_thumbnail(ui, scanned.image);
+    page.image = std::make_shared<const PageImage>(std::move(scanned.image));
+    page.dpi = scanned.dpi;
+    page.selected = true;
+    app.pages.push_back(std::move(page));
+    app.current_page = app.pages.size() - 1;
+    app.modified = true;
+}
+
+UiTexture make_thumbnail(const UiContext& ui, const PageImage& image) {
+    return ui.load_texture("thumb", to_rgb8(image));
+}
 
 namespace {
 float sample(const PageImage& image, std::size_t index) {
     switch (sample_size(image.format)) {
-        case 1: return image.samples[index];
+        case 1:
+            return image.samples[index];
         case 2: {
             std::uint16_t v;
             std::memcpy(&v, &image.samples[index * 2], 2);
@@ -18,7 +59,9 @@ float sample(const PageImage& image, std::size_t index) {
         }
     }
 }
-std::uint8_t byte(float v) { return v < 0 ? 0 : v > 255 ? 255 : std::uint8_t(v + 0.5f); }
+std::uint8_t byte(float v) {
+    return v < 0 ? 0 : v > 255 ? 255 : std::uint8_t(v + 0.5f);
+}
 }  // namespace
 
 PageImage to_rgb8(const PageImage& image) {

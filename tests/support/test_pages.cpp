@@ -1,4 +1,4 @@
-#include "test_pages.h"
+#include "support/test_pages.h"
 
 #include <algorithm>
 #include <cmath>
