@@ -1,29 +1,10 @@
 // Temporary stand-ins for parts landing from other branches; removed when they are merged.
 #include <cstring>
 
-#include "i18n/translate.h"
 #include "main/app.h"
 #include "main/page_list.h"
 #include "raster/convert.h"
 #include "straighten/thumbnail.h"
-
-std::string_view translate(std::string_view key) {
-    return key;
-}
-
-std::string translate_format(std::string_view key, std::initializer_list<std::string_view> args) {
-    std::string out;
-    auto arg = args.begin();
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        if (key.compare(i, 2, "{}") == 0 && arg != args.end()) {
-            out += *arg++;
-            ++i;
-        } else {
-            out += key[i];
-        }
-    }
-    return out;
-}
 
 void append_page(App& app, const UiContext& ui, ScannedPage scanned) {
     for (Page& page : app.pages)
