@@ -54,19 +54,37 @@ TriangleAxis triangle_axis(std::uint32_t input_size, std::uint32_t output_size) 
     return axis;
 }
 
-void resample_row(const TriangleAxis& axis, const std::uint8_t* row, std::uint32_t channels,
-                  float* out) {
+namespace {
+
+template <std::uint32_t Channels>
+void resample_row_of(const TriangleAxis& axis, const std::uint8_t* row, float* out) {
     const std::size_t outputs = axis.first.size();
     for (std::size_t i = 0; i < outputs; ++i) {
         const float* weights = &axis.weights[i * axis.stride];
-        const std::uint8_t* source = row + std::size_t(axis.first[i]) * channels;
+        const std::uint8_t* source = row + std::size_t(axis.first[i]) * Channels;
         const std::uint32_t taps = axis.taps[i];
-        for (std::uint32_t c = 0; c < channels; ++c) {
-            float total = 0.0f;
-            for (std::uint32_t k = 0; k < taps; ++k)
-                total += static_cast<float>(source[std::size_t(k) * channels + c]) * weights[k];
-            out[i * channels + c] = total;
-        }
+        float total[Channels] = {};
+        for (std::uint32_t k = 0; k < taps; ++k)
+            for (std::uint32_t c = 0; c < Channels; ++c)
+                total[c] += static_cast<float>(source[std::size_t(k) * Channels + c]) * weights[k];
+        for (std::uint32_t c = 0; c < Channels; ++c)
+            out[i * Channels + c] = total[c];
+    }
+}
+
+}  // namespace
+
+void resample_row(const TriangleAxis& axis, const std::uint8_t* row, std::uint32_t channels,
+                  float* out) {
+    switch (channels) {
+        case 1:
+            return resample_row_of<1>(axis, row, out);
+        case 3:
+            return resample_row_of<3>(axis, row, out);
+        case 4:
+            return resample_row_of<4>(axis, row, out);
+        default:
+            throw std::invalid_argument("resample_row takes 1, 3 or 4 channels");
     }
 }
 

@@ -24,7 +24,7 @@ struct TriangleAxis {
 // max(0, 1 − |j − (c − 0.5)| / radius), normalised. Both sizes must be at least 1.
 TriangleAxis triangle_axis(std::uint32_t input_size, std::uint32_t output_size);
 
-// Resamples one row of channels-interleaved 8-bit samples along the axis into floats: out gets
+// Resamples one row of 1, 3 or 4 interleaved 8-bit channels along the axis into floats: out gets
 // axis.first.size() × channels values.
 void resample_row(const TriangleAxis& axis, const std::uint8_t* row, std::uint32_t channels,
                   float* out);

@@ -62,6 +62,48 @@ void grey_row(const PageImage& image, std::uint32_t y, std::uint8_t* out) {
     }
 }
 
+// ---- the preview ------------------------------------------------------------------------
+
+// The grey preview of a W × H image whose grey rows grey_row_of(y, out) writes: called once for
+// every row, from several threads at once. Each row is narrowed as soon as it is made, so no
+// full-size grey copy exists.
+template <typename GreyRowOf>
+GreyPreview preview_of_rows(std::uint32_t W, std::uint32_t H, const GreyRowOf& grey_row_of) {
+    const std::uint32_t longer = std::max(W, H);
+    GreyPreview preview;
+    preview.scale = std::min(PREVIEW_SIDE / static_cast<float>(longer), 1.0f);
+    if (preview.scale == 1.0f) {
+        preview.width = W;
+        preview.height = H;
+        preview.pixels.resize(std::size_t(W) * H);
+        parallel_rows(H, 128, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t y = begin; y < end; ++y)
+                grey_row_of(static_cast<std::uint32_t>(y), preview.pixels.data() + y * W);
+        });
+        return preview;
+    }
+
+    preview.width = std::max(to_u32(static_cast<float>(W) * preview.scale), 1u);
+    preview.height = std::max(to_u32(static_cast<float>(H) * preview.scale), 1u);
+    const TriangleAxis across = triangle_axis(W, preview.width);
+    const TriangleAxis down = triangle_axis(H, preview.height);
+    std::vector<float> rows(std::size_t(preview.width) * H);
+    parallel_rows(H, 64, [&](std::size_t begin, std::size_t end) {
+        std::vector<std::uint8_t> grey(W);
+        for (std::size_t y = begin; y < end; ++y) {
+            grey_row_of(static_cast<std::uint32_t>(y), grey.data());
+            resample_row(across, grey.data(), 1, rows.data() + y * preview.width);
+        }
+    });
+    preview.pixels.resize(std::size_t(preview.width) * preview.height);
+    parallel_rows(preview.height, 32, [&](std::size_t begin, std::size_t end) {
+        resample_columns(down, rows.data(), preview.width, static_cast<std::uint32_t>(begin),
+                         static_cast<std::uint32_t>(end),
+                         preview.pixels.data() + begin * preview.width);
+    });
+    return preview;
+}
+
 // ---- measurements on the preview -----------------------------------------------------------
 
 Histogram histogram_of(const std::vector<std::uint8_t>& pixels) {
@@ -189,18 +231,70 @@ std::uint8_t background_grey(const GreyPreview& preview) {
 
 // ---- full-resolution passes ----------------------------------------------------------------
 
+// The rows of the rotation that one thread makes. Per pixel, the source position of the output
+// pixel's centre; where all four neighbours lie inside the source, their bilinear blend.
+struct RotationRows {
+    const std::uint8_t* pixels;  // the source, Rgb8 or Gray8
+    std::size_t source_row;      // bytes per source row
+    float s, c, half_w, half_h, last_x, last_y;
+    const float* dx_c;  // dx · c and dx · s of every column: the same products for every row
+    const float* dx_s;
+    std::uint32_t width;
+    std::uint8_t background;
+
+    // Channels is 3 for an RGB source and 1 for a grey one, whose three equal channels are
+    // sampled once and written three times.
+    template <std::uint32_t Channels>
+    void make(std::size_t y, std::uint8_t* out) const {
+        const float dy = static_cast<float>(y) + 0.5f - half_h;
+        const float dy_s = dy * s, dy_c = dy * c;
+        for (std::uint32_t x = 0; x < width; ++x, out += 3) {
+            const float sx = half_w + dx_c[x] + dy_s - 0.5f;
+            const float sy = half_h - dx_s[x] + dy_c - 0.5f;
+            if (!(sx >= 0.0f && sx < last_x && sy >= 0.0f && sy < last_y)) {
+                out[0] = out[1] = out[2] = background;
+                continue;
+            }
+            const std::uint32_t x0 = static_cast<std::uint32_t>(sx);
+            const std::uint32_t y0 = static_cast<std::uint32_t>(sy);
+            const float fx = sx - static_cast<float>(x0), fy = sy - static_cast<float>(y0);
+            const float gx = 1.0f - fx, gy = 1.0f - fy;
+            const std::uint8_t* top = pixels + y0 * source_row + std::size_t(x0) * Channels;
+            const std::uint8_t* bottom = top + source_row;
+            for (std::uint32_t k = 0; k < Channels; ++k) {
+                const float v =
+                    (BYTE_VALUE[top[k]] * gx + BYTE_VALUE[top[k + Channels]] * fx) * gy +
+                    (BYTE_VALUE[bottom[k]] * gx + BYTE_VALUE[bottom[k + Channels]] * fx) * fy;
+                out[k] = static_cast<std::uint8_t>(std::min(static_cast<double>(v) + 0.5, 255.0));
+            }
+            if constexpr (Channels == 1) out[1] = out[2] = out[0];
+        }
+    }
+
+    // Every byte as a float, so the blend reads its samples without converting each one.
+    static constexpr std::array<float, 256> BYTE_VALUE = [] {
+        std::array<float, 256> values{};
+        for (int i = 0; i < 256; ++i)
+            values[i] = static_cast<float>(i);
+        return values;
+    }();
+};
+
+struct Rotated {
+    PageImage image;
+    GreyPreview preview;
+};
+
 // The input rotated by phi radians about its centre with bilinear sampling, as 8-bit RGB of the
 // same size; positions whose four neighbours are not all inside the input keep the background.
-PageImage rotate_rgb(const PageImage& input, float phi, std::uint8_t background) {
+// Its grey preview is made along with it, from each row while it is fresh.
+Rotated rotate_rgb(const PageImage& input, float phi, std::uint8_t background) {
     PageImage converted;
     const PageImage* source = &input;
     if (input.format != PixelFormat::Rgb8 && input.format != PixelFormat::Gray8) {
         converted = to_rgb8(input);
         source = &converted;
     }
-    // A grey source has three equal channels, so each is sampled once and written three times.
-    const std::uint32_t channels = channel_count(source->format);
-
     const std::uint32_t W = input.width, H = input.height;
     PageImage output;
     output.format = PixelFormat::Rgb8;
@@ -209,51 +303,32 @@ PageImage rotate_rgb(const PageImage& input, float phi, std::uint8_t background)
     output.samples.resize(std::size_t(W) * H * 3);
 
     const float s = std::sin(phi), c = std::cos(phi);
-    const float half_w = static_cast<float>(W) / 2.0f, half_h = static_cast<float>(H) / 2.0f;
-    const float last_x = static_cast<float>(W) - 1.0f, last_y = static_cast<float>(H) - 1.0f;
-    // dx · c and dx · s of every column: the same products for every row.
+    const float half_w = static_cast<float>(W) / 2.0f;
     std::vector<float> dx_c(W), dx_s(W);
     for (std::uint32_t x = 0; x < W; ++x) {
         const float dx = static_cast<float>(x) + 0.5f - half_w;
         dx_c[x] = dx * c;
         dx_s[x] = dx * s;
     }
-    const std::size_t source_row = source->row_bytes();
-    const std::uint8_t* pixels = source->samples.data();
-
-    parallel_rows(H, 16, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t y = begin; y < end; ++y) {
-            const float dy = static_cast<float>(y) + 0.5f - half_h;
-            const float dy_s = dy * s, dy_c = dy * c;
-            std::uint8_t* out = output.samples.data() + y * W * 3;
-            for (std::uint32_t x = 0; x < W; ++x, out += 3) {
-                const float sx = half_w + dx_c[x] + dy_s - 0.5f;
-                const float sy = half_h - dx_s[x] + dy_c - 0.5f;
-                if (!(sx >= 0.0f && sx < last_x && sy >= 0.0f && sy < last_y)) {
-                    out[0] = out[1] = out[2] = background;
-                    continue;
-                }
-                const std::uint32_t x0 = static_cast<std::uint32_t>(sx);
-                const std::uint32_t y0 = static_cast<std::uint32_t>(sy);
-                const float fx = sx - static_cast<float>(x0), fy = sy - static_cast<float>(y0);
-                const float gx = 1.0f - fx, gy = 1.0f - fy;
-                const std::uint8_t* top = pixels + y0 * source_row + std::size_t(x0) * channels;
-                const std::uint8_t* bottom = top + source_row;
-                for (std::uint32_t k = 0; k < channels; ++k) {
-                    const float v = (static_cast<float>(top[k]) * gx +
-                                     static_cast<float>(top[k + channels]) * fx) *
-                                        gy +
-                                    (static_cast<float>(bottom[k]) * gx +
-                                     static_cast<float>(bottom[k + channels]) * fx) *
-                                        fy;
-                    out[k] =
-                        static_cast<std::uint8_t>(std::min(static_cast<double>(v) + 0.5, 255.0));
-                }
-                if (channels == 1) out[1] = out[2] = out[0];
-            }
-        }
+    const RotationRows rows{source->samples.data(),
+                            source->row_bytes(),
+                            s,
+                            c,
+                            half_w,
+                            static_cast<float>(H) / 2.0f,
+                            static_cast<float>(W) - 1.0f,
+                            static_cast<float>(H) - 1.0f,
+                            dx_c.data(),
+                            dx_s.data(),
+                            W,
+                            background};
+    const bool grey = source->format == PixelFormat::Gray8;
+    GreyPreview preview = preview_of_rows(W, H, [&](std::uint32_t y, std::uint8_t* grey_out) {
+        std::uint8_t* out = output.samples.data() + std::size_t(y) * W * 3;
+        grey ? rows.make<1>(y, out) : rows.make<3>(y, out);
+        grey_row(output, y, grey_out);
     });
-    return output;
+    return {std::move(output), std::move(preview)};
 }
 
 struct CropBox {
@@ -352,49 +427,15 @@ PageImage copy_box(const PageImage& image, const CropBox& box) {
 }  // namespace
 
 GreyPreview grey_preview(const PageImage& image) {
-    const std::uint32_t longer = std::max(image.width, image.height);
-    const float scale = std::min(PREVIEW_SIDE / static_cast<float>(longer), 1.0f);
-
     PageImage converted;
     const PageImage* source = &image;
     if (!has_row_grey(image.format)) {
         converted = to_gray8(image);
         source = &converted;
     }
-    const std::uint32_t W = image.width, H = image.height;
-    GreyPreview preview;
-    preview.scale = scale;
-    if (scale == 1.0f) {
-        preview.width = W;
-        preview.height = H;
-        preview.pixels.resize(std::size_t(W) * H);
-        parallel_rows(H, 128, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t y = begin; y < end; ++y)
-                grey_row(*source, static_cast<std::uint32_t>(y), preview.pixels.data() + y * W);
-        });
-        return preview;
-    }
-
-    preview.width = std::max(to_u32(static_cast<float>(W) * scale), 1u);
-    preview.height = std::max(to_u32(static_cast<float>(H) * scale), 1u);
-    const TriangleAxis across = triangle_axis(W, preview.width);
-    const TriangleAxis down = triangle_axis(H, preview.height);
-    // The rows are made grey and narrowed in one go, so no full-size grey copy is made.
-    std::vector<float> rows(std::size_t(preview.width) * H);
-    parallel_rows(H, 64, [&](std::size_t begin, std::size_t end) {
-        std::vector<std::uint8_t> grey(W);
-        for (std::size_t y = begin; y < end; ++y) {
-            grey_row(*source, static_cast<std::uint32_t>(y), grey.data());
-            resample_row(across, grey.data(), 1, rows.data() + y * preview.width);
-        }
+    return preview_of_rows(image.width, image.height, [&](std::uint32_t y, std::uint8_t* grey) {
+        grey_row(*source, y, grey);
     });
-    preview.pixels.resize(std::size_t(preview.width) * preview.height);
-    parallel_rows(preview.height, 32, [&](std::size_t begin, std::size_t end) {
-        resample_columns(down, rows.data(), preview.width, static_cast<std::uint32_t>(begin),
-                         static_cast<std::uint32_t>(end),
-                         preview.pixels.data() + begin * preview.width);
-    });
-    return preview;
 }
 
 double projection_score(std::span<const SkewPoint> points, float diagonal, std::uint32_t bins,
@@ -442,8 +483,9 @@ std::optional<StraightenResult> straighten_page(const PageImage& image) {
     float angle_rad = 0.0f;
     if (std::fabs(angle) >= MIN_ROTATION_DEG) {
         angle_rad = -RADIANS_PER_DEGREE * angle;
-        rotated = rotate_rgb(image, angle_rad, background_grey(preview));
-        preview = grey_preview(*rotated);
+        Rotated turned = rotate_rgb(image, angle_rad, background_grey(preview));
+        rotated = std::move(turned.image);
+        preview = std::move(turned.preview);
     }
     // Unrotated, the working image is the input itself, and its preview is the one measured.
     const PageImage& working = rotated ? *rotated : image;

@@ -255,6 +255,16 @@ TEST_F(JobMessages, StraightenSummaryCountsTheChangedPages) {
     app.straighten_pending = 1;
     apply(PageStraightened{std::nullopt, app.pages[0].image});
     EXPECT_EQ(app.status, info("Keine Seite musste korrigiert werden."));
+
+    // Texts are translated when the message is applied.
+    UI_LANGUAGE = 1;
+    app.straighten_pending = 2;
+    for (int i = 0; i < 2; ++i) {
+        const SharedImage image = app.pages[i].image;
+        apply(PageStraightened{rotated_result(*image), image});
+    }
+    EXPECT_EQ(app.status, info("2 pages straightened."));
+    UI_LANGUAGE = 0;
 }
 
 TEST(MapAnnotations, MiddleHalfCropStretchesToThePage) {
