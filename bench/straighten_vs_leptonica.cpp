@@ -135,6 +135,7 @@ void run_accuracy() {
         {8.17f, PixelFormat::Gray8, 0, PageContent::Text},
         {9.0f, PixelFormat::Rgb8, 0.035f, PageContent::Rules},
         {0.0f, PixelFormat::Gray8, 0, PageContent::Blank},
+        {0.0f, PixelFormat::Rgb8, 0, PageContent::Blank},
     };
     std::printf("%7s %-6s %-5s %-6s %9s %7s %8s %8s %10s\n", "truth", "format", "edge", "content",
                 "detected", "error", "rotated", "cropped", "Leptonica");
