@@ -62,7 +62,7 @@ void grey_row(const PageImage& image, std::uint32_t y, std::uint8_t* out) {
     }
 }
 
-// ---- the preview ------------------------------------------------------------------------
+// ---- the preview ---------------------------------------------------------------------------
 
 // The grey preview of a W × H image whose grey rows grey_row_of(y, out) writes: called once for
 // every row, from several threads at once. Each row is narrowed as soon as it is made, so no
@@ -72,7 +72,7 @@ GreyPreview preview_of_rows(std::uint32_t W, std::uint32_t H, const GreyRowOf& g
     const std::uint32_t longer = std::max(W, H);
     GreyPreview preview;
     preview.scale = std::min(PREVIEW_SIDE / static_cast<float>(longer), 1.0f);
-    if (preview.scale == 1.0f) {
+    if (preview.scale == 1.0f || W == 0 || H == 0) {  // nothing to reduce
         preview.width = W;
         preview.height = H;
         preview.pixels.resize(std::size_t(W) * H);

@@ -248,6 +248,7 @@ TEST(StraightenPage, ContentWithinTenRowsIsNoPaper) {
 
 TEST(StraightenPage, EmptyImageNeedsNothing) {
     EXPECT_FALSE(straighten_page(PageImage{PixelFormat::Rgb8, 0, 0, {}}).has_value());
+    EXPECT_FALSE(straighten_page(PageImage{PixelFormat::Gray8, 0, 2000, {}}).has_value());
 }
 
 TEST(GreyPreview, ReducesTheLongerSideTo900) {
