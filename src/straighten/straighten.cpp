@@ -72,7 +72,12 @@ GreyPreview preview_of_rows(std::uint32_t W, std::uint32_t H, const GreyRowOf& g
     const std::uint32_t longer = std::max(W, H);
     GreyPreview preview;
     preview.scale = std::min(PREVIEW_SIDE / static_cast<float>(longer), 1.0f);
-    if (preview.scale == 1.0f || W == 0 || H == 0) {  // nothing to reduce
+    if (W == 0 || H == 0) {  // nothing to look at
+        preview.width = W;
+        preview.height = H;
+        return preview;
+    }
+    if (preview.scale == 1.0f) {
         preview.width = W;
         preview.height = H;
         preview.pixels.resize(std::size_t(W) * H);
