@@ -65,7 +65,7 @@ TEST_F(ScreenshotMode, PngOfTheWholeWindowInAFolderMadeForIt) {
         const std::uint8_t* p = &image.samples[(std::size_t(y) * image.width + x) * 4];
         return std::array<int, 4>{p[0], p[1], p[2], p[3]};
     };
-    EXPECT_EQ(rgba(1115, 44), (std::array<int, 4>{246, 246, 247, 255})) << "top panel";
+    EXPECT_EQ(rgba(1115, 15), (std::array<int, 4>{246, 246, 247, 255})) << "top panel";
     EXPECT_EQ(rgba(1115, 737), (std::array<int, 4>{246, 246, 247, 255})) << "bottom panel";
     EXPECT_EQ(rgba(4, 370), (std::array<int, 4>{238, 239, 241, 255})) << "left panel";
     EXPECT_EQ(rgba(1115, 370), (std::array<int, 4>{226, 228, 231, 255})) << "central panel";
