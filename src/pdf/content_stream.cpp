@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 #include "crypt/utf8.h"
 #include "pdf/corners.h"
@@ -195,33 +196,12 @@ std::optional<std::uint8_t> winansi_special(char32_t c) {
 }
 
 float width_class(char32_t c) {
-    switch (c) {
-        case U'!':
-        case U'\'':
-        case U',':
-        case U'.':
-        case U':':
-        case U';':
-        case U'i':
-        case U'j':
-        case U'l':
-        case U'|':
-            return 0.26f;
-        case U'(':
-        case U')':
-        case U'-':
-        case U'f':
-        case U'r':
-        case U't':
-            return 0.34f;
-        case U'M':
-        case U'W':
-        case U'm':
-        case U'w':
-            return 0.80f;
-        default:
-            return c >= U'A' && c <= U'Z' ? 0.68f : 0.54f;
-    }
+    auto in = [c](std::u32string_view set) { return set.find(c) != std::u32string_view::npos; };
+    if (in(U"!',.:;ijl|")) return 0.26f;
+    if (in(U"()-frt")) return 0.34f;
+    if (in(U"MWmw")) return 0.80f;
+    if (c >= U'A' && c <= U'Z') return 0.68f;
+    return 0.54f;
 }
 }  // namespace
 
