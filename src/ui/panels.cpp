@@ -1,0 +1,102 @@
+#include "ui/panels.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include <imgui_internal.h>
+
+#include "toolkit/scale.h"
+
+namespace {
+
+// What the panels of this frame have left of the window.
+struct FreeArea {
+    int frame = -1;
+    ImVec2 min, max;
+};
+
+FreeArea& free_area() {
+    static FreeArea area;
+    if (area.frame != ImGui::GetFrameCount()) {
+        const ImGuiViewport* viewport = ImGui::GetMainViewport();
+        area = {ImGui::GetFrameCount(), viewport->Pos,
+                ImVec2(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y)};
+    }
+    return area;
+}
+
+constexpr ImGuiWindowFlags PANEL_FLAGS =
+    ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |
+    ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoFocusOnAppearing |
+    ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+
+void begin_panel_window(const char* id, PanelMargins margins, ImU32 fill, ImGuiWindowFlags extra) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding,
+                        ImVec2(pt(margins.horizontal), pt(margins.vertical)));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, fill);
+    ImGui::Begin(id, nullptr, PANEL_FLAGS | extra);
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(4);
+}
+
+void draw_separator(ImVec2 from, ImVec2 to) {
+    ImGui::GetWindowDrawList()->AddLine(from, to, ImGui::GetColorU32(ImGuiCol_Separator));
+}
+
+// A full-width strip whose height follows its content. It is placed by the height its content
+// took in the last frame, so a change of content settles one frame later.
+void begin_strip(const char* id, bool at_top, PanelMargins margins, ImU32 fill) {
+    FreeArea& area = free_area();
+    float width = area.max.x - area.min.x;
+    ImGuiWindow* last = ImGui::FindWindowByName(id);
+    float height = last ? last->SizeFull.y : 0.0f;
+    ImVec2 pos(area.min.x, at_top ? area.min.y : area.max.y - height);
+    ImGui::SetNextWindowPos(pos);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, FLT_MAX));
+    begin_panel_window(id, margins, fill, ImGuiWindowFlags_AlwaysAutoResize);
+    if (at_top) {
+        area.min.y += height;
+    } else {
+        area.max.y -= height;
+        draw_separator(ImVec2(pos.x, pos.y + 0.5f), ImVec2(pos.x + width, pos.y + 0.5f));
+    }
+}
+
+}  // namespace
+
+void begin_top_panel(const char* id, PanelMargins margins, ImU32 fill) {
+    begin_strip(id, true, margins, fill);
+}
+
+void begin_bottom_panel(const char* id, PanelMargins margins, ImU32 fill) {
+    begin_strip(id, false, margins, fill);
+}
+
+void begin_left_panel(const char* id, float width_pt, PanelMargins margins, ImU32 fill) {
+    FreeArea& area = free_area();
+    float width = pt(width_pt);
+    ImVec2 pos = area.min;
+    float height = std::max(area.max.y - area.min.y, 1.0f);
+    ImGui::SetNextWindowPos(pos);
+    ImGui::SetNextWindowSize(ImVec2(width, height));
+    begin_panel_window(id, margins, fill, 0);
+    area.min.x += width;
+    float x = pos.x + width - 0.5f;
+    draw_separator(ImVec2(x, pos.y), ImVec2(x, pos.y + height));
+}
+
+void begin_central_panel(const char* id, ImU32 fill) {
+    FreeArea& area = free_area();
+    ImGui::SetNextWindowPos(area.min);
+    ImGui::SetNextWindowSize(
+        ImVec2(std::max(area.max.x - area.min.x, 1.0f), std::max(area.max.y - area.min.y, 1.0f)));
+    begin_panel_window(id, {0, 0}, fill, 0);
+}
+
+void end_panel() {
+    ImGui::End();
+}
