@@ -9,13 +9,15 @@ namespace platform {
 namespace {
 // GTK would switch the whole process to the user's locale, which changes how the C library
 // reads and prints numbers; only its messages and character set are taken from the user.
+// Without a display GTK cannot start; it is tried again at the next dialog.
 bool gtk_ready() {
-    static const bool ready = [] {
+    static bool ready = false;
+    if (!ready) {
         gtk_disable_setlocale();
         std::setlocale(LC_MESSAGES, "");
         std::setlocale(LC_CTYPE, "");
-        return gtk_init_check(nullptr, nullptr) != FALSE;
-    }();
+        ready = gtk_init_check(nullptr, nullptr) != FALSE;
+    }
     return ready;
 }
 
