@@ -33,9 +33,10 @@ std::string unique_suffix() {
 // Creates a new file next to target that nobody else has opened.
 int create_sibling(const std::filesystem::path& target, std::filesystem::path& created) {
     std::filesystem::path folder = target.parent_path();
-    std::string name = "." + target.filename().string();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        created = folder / (name + "." + unique_suffix() + ".tmp");
+        std::string name = ".";
+        name.append(target.filename().native()).append(".").append(unique_suffix()).append(".tmp");
+        created = folder / name;
         int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
