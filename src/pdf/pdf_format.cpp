@@ -63,13 +63,13 @@ void append_format(Bytes& out, std::string_view pattern, std::initializer_list<F
         append_text(out, pattern.substr(at, open - at));
         std::size_t close = pattern.find('}', open);
         assert(close != std::string_view::npos && next != args.end());
-        std::string_view spec = pattern.substr(open + 1, close - open - 1);
-        if (spec.empty()) {
+        std::string_view form = pattern.substr(open + 1, close - open - 1);
+        if (form.empty()) {
             next->append_plain(out);
-        } else if (spec.starts_with(":.")) {
-            next->append_fixed(out, spec[2] - '0');
+        } else if (form.starts_with(":.")) {
+            next->append_fixed(out, form[2] - '0');
         } else {
-            assert(spec == ":010");
+            assert(form == ":010");
             next->append_zero_padded(out, 10);
         }
         ++next;
