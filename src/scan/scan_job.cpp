@@ -105,7 +105,7 @@ bool receive_lines(const ScanJob& job, const LineReceiver& lines, ScanRun& run,
 
 void run_real_scan(const ScanJob& job) {
     std::string stamp = scan_stamp();
-    auto made = platform::make_job_folder(scan_folder_name(stamp));
+    auto made = platform::make_job_folder(unused_scan_folder_name(stamp));
     if (auto* error = std::get_if<platform::OsError>(&made)) {
         send_scan_message(job.sender, job.ui,
                           ScanFailed{translate_format(
@@ -215,4 +215,17 @@ void run_scan_job(ScanJob job) {
     } else {
         run_real_scan(job);
     }
+}
+
+std::string unused_scan_folder_name(const std::string& stamp) {
+    const std::string specified = scan_folder_name(stamp);
+    std::string name = specified;
+    auto root = platform::app_temp_folder();
+    if (const auto* base = std::get_if<std::filesystem::path>(&root)) {
+        std::error_code ignored;
+        for (int n = 2; std::filesystem::exists(*base / name, ignored); ++n) {
+            name = specified + "_" + std::to_string(n);
+        }
+    }
+    return name;
 }

@@ -24,6 +24,12 @@ struct OutputReaderJob {
 void scan_thread_entry(ScanJob job);
 void run_scan_job(ScanJob job);
 
+// The scan folder's name for this stamp. The stamp holds the time to the second and the process
+// id, so a scan started within the second of the previous one would be given that scan's
+// folder, which the previous job still removes when it ends, pages and all. Such a scan takes
+// the specified name with the next free number behind it ("_2", "_3", …).
+std::string unused_scan_folder_name(const std::string& stamp);
+
 // Sends one message (dropped when nobody receives any more), then asks for a repaint.
 void send_scan_message(const MessageSender& sender, const UiContext& ui, AppMessage message);
 

@@ -46,3 +46,23 @@ TEST(ScanScript, StampIsTheClockThenTheProcessId) {
     EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos);
     EXPECT_EQ(scan_folder_name(stamp), "ScanResultsTemp_" + stamp);
 }
+
+#include "platform/temp_folder.h"
+#include "scan/scan_job.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+TEST(ScanFolder, ASecondScanInTheSameSecondGetsAFolderOfItsOwn) {
+    TempDir temp;
+    ScopedEnv env;
+    env.set("TMPDIR", temp.path().string());
+    auto root = platform::app_temp_folder();
+    ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(root));
+    const auto& base = std::get<std::filesystem::path>(root);
+
+    EXPECT_EQ(unused_scan_folder_name("1201304242"), "ScanResultsTemp_1201304242");
+    std::filesystem::create_directory(base / "ScanResultsTemp_1201304242");
+    EXPECT_EQ(unused_scan_folder_name("1201304242"), "ScanResultsTemp_1201304242_2");
+    std::filesystem::create_directory(base / "ScanResultsTemp_1201304242_2");
+    EXPECT_EQ(unused_scan_folder_name("1201304242"), "ScanResultsTemp_1201304242_3");
+}
