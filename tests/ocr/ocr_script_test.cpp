@@ -1,0 +1,80 @@
+// The built-in OCR script on its own: placeholders, and the Tesseract twin's line protocol.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ocr/ocr_output.h"
+#include "ocr/ocr_script.h"
+#include "raster/codecs.h"
+#include "scan/powershell.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "support/text_page.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<std::string> script_output(std::string_view language,
+                                       const std::vector<std::string>& paths) {
+    auto child = run_powershell(fill_ocr_script(ocr_script_template(), language, paths));
+    auto& process = std::get<platform::ChildProcess>(child);
+    std::optional<platform::ReadPipe> pipe = process.take_stdout();
+    OutputReader reader(
+        [&pipe](char* buffer, std::size_t size) { return pipe->read(buffer, size); });
+    std::vector<std::string> lines;
+    while (std::optional<std::string> line = read_output_line(reader))
+        lines.push_back(*line);
+    pipe->close();
+    process.wait();
+    return lines;
+}
+
+std::string write_png(const fs::path& path, const std::vector<std::string>& lines) {
+    auto png = encode_png(print_text_page(900, 200, lines, 40).image);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(std::get<0>(png).data()),
+               std::streamsize(std::get<0>(png).size()));
+    return path.string();
+}
+}  // namespace
+
+TEST(FillOcrScript, QuotesEveryPathAndDropsQuotesFromTheLanguage) {
+    std::vector<std::string> paths = {"/tmp/it's/page_0.png", "/tmp/$(x) `y`/page_1.png"};
+    EXPECT_EQ(fill_ocr_script("lang='@@LANG@@'\nset -- @@FILES@@\n", "de'-DE'", paths),
+              "lang='de-DE'\nset -- '/tmp/it'\\''s/page_0.png' '/tmp/$(x) `y`/page_1.png'\n");
+    EXPECT_EQ(fill_ocr_script("set -- @@FILES@@", "de-DE", {}), "set -- ");
+}
+
+TEST(OcrScript, AnswersPageByPageAndStopsAtTheFirstFailure) {
+    TempDir temp;
+    std::vector<std::string> paths = {write_png(temp / "a.png", {"Hallo Welt"}),
+                                      (temp / "missing.png").string(),
+                                      write_png(temp / "c.png", {"Noch eine"})};
+    std::vector<std::string> lines = script_output("de-DE", paths);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "P|0");
+    EXPECT_TRUE(lines[1].starts_with("W|") && lines[1].ends_with("|Hallo")) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with("W|") && lines[2].ends_with("|Welt")) << lines[2];
+    EXPECT_EQ(lines[3], "P|1");
+    EXPECT_EQ(lines[4],
+              "ERROR|Error, cannot read input file " + paths[1] + ": No such file or directory");
+}
+
+TEST(OcrScript, AnswersNoOcrWithoutTesseractOrItsModel) {
+    TempDir temp;
+    std::vector<std::string> paths = {write_png(temp / "a.png", {"Hallo"})};
+    {
+        ScopedEnv env;
+        env.set("PATH", (temp / "nothing here").string());
+        EXPECT_EQ(script_output("de-DE", paths), std::vector<std::string>{"ERROR|NOOCR"});
+    }
+    {
+        ScopedEnv env;
+        env.set("TESSDATA_PREFIX", temp.path().string());
+        EXPECT_EQ(script_output("fr-FR", paths), std::vector<std::string>{"ERROR|NOOCR"});
+    }
+    EXPECT_EQ(script_output("it-IT", paths), std::vector<std::string>{"ERROR|NOOCR"});
+    EXPECT_EQ(script_output("de-DE", {}), std::vector<std::string>{"DONE"});
+}
