@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/ui_language.h"
 #include "ocr/ocr_output.h"
 
 namespace {
@@ -193,4 +194,17 @@ TEST(ParseOcrOutput, OutputCutOffBeforeDoneKeepsTheWordsSoFar) {
     EXPECT_EQ(texts(result.words[0]), std::vector<std::string>{"kept"});
     EXPECT_TRUE(result.words[1].empty());
     EXPECT_FALSE(result.warning);
+}
+
+TEST(ParseOcrOutput, WarningsFollowTheLanguageOfTheUserInterface) {
+    struct Reset {
+        ~Reset() { UI_LANGUAGE = 0; }
+    } reset;
+    UI_LANGUAGE = 1;
+    EXPECT_EQ(parse({"ERROR|NOOCR"}, {}).warning,
+              "Windows has no text recognition installed for this language (Settings › Time & "
+              "Language › Language).");
+    UI_LANGUAGE = 2;
+    EXPECT_EQ(parse({"ERROR|Accès refusé"}, {}).warning,
+              "Échec de la reconnaissance de texte : Accès refusé");
 }
