@@ -17,7 +17,7 @@
 #include "pdf/export_pdf.h"
 #include "raster/codecs.h"
 #include "raster/convert.h"
-#include "support/text_page.h"
+#include "text_page.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 const std::vector<LanguagePage>& language_pages() {
     static const std::vector<LanguagePage> pages = {
         {"de-DE",
@@ -54,4 +59,35 @@ WordMatch match_words(const std::vector<PrintedWord>& printed,
         }
     }
     return match;
+}
+
+ToolResult run_tool(std::vector<std::string> argv) {
+    ToolResult result;
+#ifndef _WIN32
+    int fds[2];
+    if (pipe(fds) != 0) return result;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> args;
+        for (std::string& arg : argv)
+            args.push_back(arg.data());
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        result.output.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#else
+    static_cast<void>(argv);
+#endif
+    return result;
 }

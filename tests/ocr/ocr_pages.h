@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ocr/ocr_word.h"
-#include "support/text_page.h"
+#include "text_page.h"
 
 struct LanguagePage {
     std::string tag;  // the OCR language to recognise the page in
@@ -27,3 +29,20 @@ struct WordMatch {
 // Pairs each printed word with a recognised word of the same text, in reading order.
 WordMatch match_words(const std::vector<PrintedWord>& printed,
                       const std::vector<OcrWord>& recognised);
+
+// On Windows the engine is the Windows OCR engine behind PowerShell, which Wine only stubs; the
+// tests that recognise text run where the Tesseract twin does.
+#ifdef _WIN32
+#define SKIP_WITHOUT_OCR_ENGINE() \
+    GTEST_SKIP() << "needs the Windows OCR engine through PowerShell, which Wine lacks"
+#else
+#define SKIP_WITHOUT_OCR_ENGINE() static_cast<void>(0)
+#endif
+
+struct ToolResult {
+    int exit_code = -1;
+    std::string output;  // standard output
+};
+
+// Runs a program (found on PATH) with exactly these arguments and collects what it writes.
+ToolResult run_tool(std::vector<std::string> argv);

@@ -7,11 +7,12 @@
 
 #include "ocr/ocr_output.h"
 #include "ocr/ocr_script.h"
+#include "ocr_pages.h"
 #include "raster/codecs.h"
 #include "scan/powershell.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
-#include "support/text_page.h"
+#include "text_page.h"
 
 namespace fs = std::filesystem;
 
@@ -41,13 +42,22 @@ std::string write_png(const fs::path& path, const std::vector<std::string>& line
 }  // namespace
 
 TEST(FillOcrScript, QuotesEveryPathAndDropsQuotesFromTheLanguage) {
+#ifdef _WIN32
+    std::vector<std::string> paths = {"C:\\Temp\\it's\\page_0.png", "C:\\O\u2019Brien\\page_1.png"};
+    EXPECT_EQ(
+        fill_ocr_script("$l = '@@LANG@@'; @(@@FILES@@)", "de'-DE'", paths),
+        "$l = 'de-DE'; @('C:\\Temp\\it''s\\page_0.png', 'C:\\O\u2019\u2019Brien\\page_1.png')");
+    EXPECT_EQ(fill_ocr_script("@(@@FILES@@)", "de-DE", {}), "@()");
+#else
     std::vector<std::string> paths = {"/tmp/it's/page_0.png", "/tmp/$(x) `y`/page_1.png"};
     EXPECT_EQ(fill_ocr_script("lang='@@LANG@@'\nset -- @@FILES@@\n", "de'-DE'", paths),
               "lang='de-DE'\nset -- '/tmp/it'\\''s/page_0.png' '/tmp/$(x) `y`/page_1.png'\n");
     EXPECT_EQ(fill_ocr_script("set -- @@FILES@@", "de-DE", {}), "set -- ");
+#endif
 }
 
 TEST(OcrScript, AnswersPageByPageAndStopsAtTheFirstFailure) {
+    SKIP_WITHOUT_OCR_ENGINE();
     TempDir temp;
     std::vector<std::string> paths = {write_png(temp / "a.png", {"Hallo Welt"}),
                                       (temp / "missing.png").string(),
@@ -63,6 +73,7 @@ TEST(OcrScript, AnswersPageByPageAndStopsAtTheFirstFailure) {
 }
 
 TEST(OcrScript, AnswersNoOcrWithoutTesseractOrItsModel) {
+    SKIP_WITHOUT_OCR_ENGINE();
     TempDir temp;
     std::vector<std::string> paths = {write_png(temp / "a.png", {"Hallo"})};
     {

@@ -2,8 +2,6 @@
 // read back with poppler and qpdf.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -22,39 +20,6 @@ namespace {
 const std::string NOOCR_WARNING =
     "Für diese Sprache ist in Windows keine Texterkennung installiert (Einstellungen › Zeit und "
     "Sprache › Sprache).";
-
-struct ToolResult {
-    int exit_code = -1;
-    std::string output;  // standard output
-};
-
-// Runs a program with exactly these arguments and collects what it writes.
-ToolResult run_tool(std::vector<std::string> argv) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], 1);
-        close(fds[0]);
-        close(fds[1]);
-        std::vector<char*> args;
-        for (std::string& arg : argv)
-            args.push_back(arg.data());
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    ToolResult result;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        result.output.append(buffer, n);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 std::string read_text_file(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);

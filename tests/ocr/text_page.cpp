@@ -1,11 +1,17 @@
-#include "support/text_page.h"
+#include "text_page.h"
 
+// The Windows build has no cairo; there the pages stay blank, and the tests that would read
+// their text are skipped, since the Windows OCR engine is out of reach under Wine.
+#if __has_include(<cairo.h>)
+#define VYK_HAVE_CAIRO 1
 #include <cairo.h>
+#endif
 
 #include <cstring>
 #include <memory>
 #include <sstream>
 
+#ifdef VYK_HAVE_CAIRO
 namespace {
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
@@ -72,3 +78,14 @@ TextPage print_text_page(std::uint32_t width, std::uint32_t height,
     page.image = image_of(surface.get(), colour);
     return page;
 }
+#else
+TextPage print_text_page(std::uint32_t width, std::uint32_t height, const std::vector<std::string>&,
+                         double, bool colour) {
+    TextPage page;
+    page.image.format = colour ? PixelFormat::Rgb8 : PixelFormat::Gray8;
+    page.image.width = width;
+    page.image.height = height;
+    page.image.samples.assign(page.image.byte_count(), 255);
+    return page;
+}
+#endif
