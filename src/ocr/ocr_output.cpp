@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "i18n/translate.h"
-#include "ocr/ocr_text.h"
+#include "ocr/ocr_numbers.h"
+#include "scan/output_lines.h"
+#include "scan/utf8.h"
 
 std::optional<std::string> OutputReader::read_until_line_feed() {
     std::string bytes;
@@ -31,21 +33,23 @@ std::optional<std::string> OutputReader::read_until_line_feed() {
     return bytes;
 }
 
+OutputReader::Source reading_from(platform::OutputPipe& pipe) {
+    return [&pipe](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        std::optional<std::size_t> count = pipe.read({buffer, size});
+        return count ? static_cast<std::ptrdiff_t>(*count) : -1;
+    };
+}
+
 std::optional<std::string> read_output_line(OutputReader& reader) {
     std::optional<std::string> bytes = reader.read_until_line_feed();
     if (!bytes) return std::nullopt;
-    std::string text = utf8_lossy(*bytes);
-    std::string_view rest = text;
-    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-    while (rest.starts_with(BYTE_ORDER_MARK))
-        rest.remove_prefix(BYTE_ORDER_MARK.size());
-    return std::string(trim_unicode_space(rest));
+    return clean_output_line(*bytes);
 }
 
 std::optional<float> next_number_field(WordFields& fields) {
     while (fields.taken < 4 && fields.taken < fields.fields.size()) {
         std::string_view field = fields.fields[fields.taken++];
-        if (std::optional<float> number = parse_finite_float(trim_unicode_space(field))) {
+        if (std::optional<float> number = parse_finite_float(trim_white_space(field))) {
             return number;
         }
     }
@@ -89,14 +93,14 @@ struct Parser {
         std::string_view kind = line.substr(0, bar);
         if (kind == "ERROR") {
             std::string_view message = bar == std::string_view::npos ? "" : line.substr(bar + 1);
-            result.warning = script_error_warning(trim_unicode_space(message));
+            result.warning = script_error_warning(trim_white_space(message));
             for (auto& words : result.words)
                 words.clear();
             return false;
         }
         if (kind == "P") {
             std::vector<std::string_view> fields = split_fields(line);
-            page = fields.size() > 1 ? parse_unsigned(trim_unicode_space(fields[1])) : std::nullopt;
+            page = fields.size() > 1 ? parse_unsigned(trim_white_space(fields[1])) : std::nullopt;
         } else if (kind == "W") {
             take_word(split_fields(line));
         }
@@ -112,13 +116,13 @@ struct Parser {
             if (!number) break;
             numbers[count++] = *number;
         }
-        std::string_view text = fields.size() > 5 ? trim_unicode_space(fields[5]) : "";
+        std::string text = fields.size() > 5 ? trim_white_space(fields[5]) : "";
         if (text.empty() || count != 4 || !page || *page >= copies.size()) return;
         auto [x, y, w, h] = numbers;
         auto width = static_cast<float>(copies[*page].width);
         auto height = static_cast<float>(copies[*page].height);
         result.words[*page].push_back(
-            {std::string(text), x / width, y / height, w / width, h / height});
+            {std::move(text), x / width, y / height, w / width, h / height});
     }
 };
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ocr/ocr_word.h"
+#include "platform/process.h"
 
 // The script's standard output, read through a buffer of 8192 bytes.
 class OutputReader {
@@ -33,6 +34,9 @@ class OutputReader {
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
 };
+
+// The source that reads the child's standard-output pipe.
+OutputReader::Source reading_from(platform::OutputPipe& pipe);
 
 // The next output line as text: decoded as UTF-8 (invalid bytes become U+FFFD), without
 // leading byte-order marks and trimmed; none at the end of the output.

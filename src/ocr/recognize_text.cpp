@@ -16,6 +16,7 @@
 #include "pdf/path_text.h"
 #include "platform/os_error.h"
 #include "platform/process.h"
+#include "platform/process_id.h"
 #include "platform/temp_folder.h"
 #include "raster/codecs.h"
 #include "raster/convert.h"
@@ -141,21 +142,20 @@ std::variant<std::vector<std::string>, std::string> run_ocr_script(
     for (const PageCopy& copy : copies)
         paths.push_back(copy.path);
     auto child = run_powershell(fill_ocr_script(ocr_script_template(), language, paths));
-    if (auto* error = std::get_if<std::string>(&child)) {
-        return translate_format("PowerShell konnte nicht gestartet werden: {}", {*error});
+    if (auto* error = std::get_if<platform::OsError>(&child)) {
+        return translate_format("PowerShell konnte nicht gestartet werden: {}", {error->text()});
     }
     auto& process = std::get<platform::ChildProcess>(child);
-    std::optional<platform::ReadPipe> pipe = process.take_stdout();
+    std::optional<platform::OutputPipe> pipe = process.take_output();
     if (!pipe) return std::string(translate("Keine Ausgabe von PowerShell"));
 
     std::vector<std::string> lines;
-    OutputReader reader(
-        [&pipe](char* buffer, std::size_t size) { return pipe->read(buffer, size); });
+    OutputReader reader(reading_from(*pipe));
     while (std::optional<std::string> line = read_output_line(reader)) {
         lines.push_back(std::move(*line));
     }
-    pipe->close();
-    process.wait();
+    pipe.reset();    // closes it
+    process.wait();  // its exit status says nothing the lines have not said
     return lines;
 }
 }  // namespace
@@ -163,8 +163,8 @@ std::variant<std::vector<std::string>, std::string> run_ocr_script(
 OcrResult recognize_text(std::span<const SharedImage> images, std::string_view language) {
     OcrResult without_text{std::vector<std::vector<OcrWord>>(images.size()), std::nullopt};
     auto folder = platform::make_job_folder("ocr_" + std::to_string(platform::process_id()));
-    if (auto* error = std::get_if<std::string>(&folder)) {
-        without_text.warning = *error;
+    if (auto* error = std::get_if<platform::OsError>(&folder)) {
+        without_text.warning = error->text();
         return without_text;
     }
     FolderRemoval removal(std::get<fs::path>(folder));

@@ -21,13 +21,12 @@ std::vector<std::string> script_output(std::string_view language,
                                        const std::vector<std::string>& paths) {
     auto child = run_powershell(fill_ocr_script(ocr_script_template(), language, paths));
     auto& process = std::get<platform::ChildProcess>(child);
-    std::optional<platform::ReadPipe> pipe = process.take_stdout();
-    OutputReader reader(
-        [&pipe](char* buffer, std::size_t size) { return pipe->read(buffer, size); });
+    std::optional<platform::OutputPipe> pipe = process.take_output();
+    OutputReader reader(reading_from(*pipe));
     std::vector<std::string> lines;
     while (std::optional<std::string> line = read_output_line(reader))
         lines.push_back(*line);
-    pipe->close();
+    pipe.reset();
     process.wait();
     return lines;
 }

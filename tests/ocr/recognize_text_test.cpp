@@ -8,7 +8,7 @@
 
 #include "ocr/recognize_text.h"
 #include "ocr_pages.h"
-#include "platform/process.h"
+#include "platform/process_id.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -167,5 +167,16 @@ TEST_F(RecognizeTextTest, APageCopyThatCannotBeWrittenGivesTheSystemsText) {
     EXPECT_EQ(result.warning, "Is a directory (os error 21)");
     ASSERT_EQ(result.words.size(), 2u);
     EXPECT_TRUE(result.words[0].empty() && result.words[1].empty());
+    EXPECT_FALSE(fs::exists(run_folder()));
+}
+
+TEST_F(RecognizeTextTest, AScriptTooLongForTheCommandLineCannotStartAndWarns) {
+    // The file list travels inside the command line, which holds some 128 KiB per argument here.
+    PageImage dot{PixelFormat::Gray8, 1, 1, {255}};
+    std::vector<SharedImage> images(3000, share(dot));
+    OcrResult result = recognize_text(images, "de-DE");
+    EXPECT_EQ(result.warning,
+              "PowerShell konnte nicht gestartet werden: Argument list too long (os error 7)");
+    EXPECT_EQ(result.words.size(), images.size());
     EXPECT_FALSE(fs::exists(run_folder()));
 }
