@@ -82,16 +82,25 @@ TEST_F(RecognizeTextTest, FindsThePrintedWordsOfEveryPageWhereTheyAre) {
 }
 
 TEST_F(RecognizeTextTest, ManyPagesAtOnceKeepTheirOrder) {
+    // More pages than processors, every fifth one blank, so Tesseract processes finish out of
+    // order while their answers must not.
     std::size_t count = 2 * std::max(2u, std::thread::hardware_concurrency()) + 1;
+    auto printed = [](std::size_t i) {
+        return i % 5 == 3 ? std::vector<std::string>{}
+                          : std::vector{"Seite " + std::to_string(100 + i)};
+    };
     std::vector<SharedImage> images;
     for (std::size_t i = 0; i < count; ++i) {
-        images.push_back(
-            share(print_text_page(700, 160, {"Seite " + std::to_string(100 + i)}, 40).image));
+        images.push_back(share(print_text_page(700, 160, printed(i), 40).image));
     }
     OcrResult result = recognize_text(images, "de-DE");
     ASSERT_FALSE(result.warning) << *result.warning;
     ASSERT_EQ(result.words.size(), count);
     for (std::size_t i = 0; i < count; ++i) {
+        if (printed(i).empty()) {
+            EXPECT_TRUE(result.words[i].empty()) << "page " << i;
+            continue;
+        }
         ASSERT_EQ(result.words[i].size(), 2u) << "page " << i;
         EXPECT_EQ(result.words[i][1].text, std::to_string(100 + i));
     }
