@@ -37,7 +37,7 @@ std::string fill_ocr_script(std::string_view script, std::string_view language,
     std::string files;
     for (const std::string& path : paths) {
         if (!files.empty()) files += list_separator();
-        files += "'" + escape_for_script(path) + "'";
+        files.append("'").append(escape_for_script(path)).append("'");
     }
     std::string filled = replace_all(std::string(script), "@@LANG@@", escape_for_script(lang));
     return replace_all(std::move(filled), "@@FILES@@", files);
