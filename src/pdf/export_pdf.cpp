@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ocr/ocr_word.h"
+#include "ocr/recognize_text.h"
 #include "pdf/assemble_pdf.h"
 #include "pdf/burn_in.h"
 #include "pdf/content_stream.h"
@@ -15,11 +16,6 @@
 
 namespace {
 using PageWords = std::vector<std::vector<OcrWord>>;
-
-struct RecognizedText {
-    PageWords words;  // one list per page
-    std::optional<std::string> warning;
-};
 
 // Pages without redactions keep the snapshot's own image: images are never changed once
 // shared, so only burned pages need pixels of their own.
@@ -35,14 +31,6 @@ std::vector<SharedImage> burn_in_all(const std::vector<JobPage>& pages) {
         }
     }
     return burned;
-}
-
-// The words of the invisible text layer. Text recognition hooks in here; without it every
-// page goes without a text layer and without a warning.
-RecognizedText recognize_pages(const std::vector<SharedImage>& burned,
-                               const std::optional<std::string>& language) {
-    (void)language;
-    return {PageWords(burned.size()), std::nullopt};
 }
 
 int clamp_quality(std::uint8_t quality) {
@@ -128,8 +116,8 @@ ExportResult export_pdf(const std::vector<JobPage>& pages, std::uint8_t jpeg_qua
                         const std::filesystem::path& path) {
     std::vector<SharedImage> burned = burn_in_all(pages);
 
-    RecognizedText text = ocr_language ? recognize_pages(burned, ocr_language)
-                                       : RecognizedText{PageWords(pages.size()), std::nullopt};
+    OcrResult text = ocr_language ? recognize_text(burned, *ocr_language)
+                                  : OcrResult{PageWords(pages.size()), std::nullopt};
 
     auto prepared = prepare_all(pages, burned, text.words, clamp_quality(jpeg_quality));
     if (auto* error = std::get_if<std::string>(&prepared)) return *error;

@@ -1,0 +1,136 @@
+#include "ocr/ocr_output.h"
+
+#include <algorithm>
+
+#include "i18n/translate.h"
+#include "ocr/ocr_numbers.h"
+#include "scan/output_lines.h"
+#include "scan/utf8.h"
+
+std::optional<std::string> OutputReader::read_until_line_feed() {
+    std::string bytes;
+    bool read_any = false;
+    for (;;) {
+        if (begin_ == end_) {
+            std::ptrdiff_t filled = source_(buffer_.data(), buffer_.size());
+            if (filled < 0) return std::nullopt;
+            if (filled == 0) break;
+            begin_ = 0;
+            end_ = static_cast<std::size_t>(filled);
+        }
+        read_any = true;
+        const char* start = buffer_.data() + begin_;
+        const char* stop = buffer_.data() + end_;
+        const char* feed = std::find(start, stop, '\n');
+        bytes.append(start, feed);
+        begin_ = static_cast<std::size_t>(feed - buffer_.data());
+        if (feed != stop) {
+            ++begin_;
+            return bytes;
+        }
+    }
+    if (!read_any) return std::nullopt;
+    return bytes;
+}
+
+OutputReader::Source reading_from(platform::OutputPipe& pipe) {
+    return [&pipe](char* buffer, std::size_t size) -> std::ptrdiff_t {
+        std::optional<std::size_t> count = pipe.read({buffer, size});
+        return count ? static_cast<std::ptrdiff_t>(*count) : -1;
+    };
+}
+
+std::optional<std::string> read_output_line(OutputReader& reader) {
+    std::optional<std::string> bytes = reader.read_until_line_feed();
+    if (!bytes) return std::nullopt;
+    return clean_output_line(*bytes);
+}
+
+std::optional<float> next_number_field(WordFields& fields) {
+    while (fields.taken < 4 && fields.taken < fields.fields.size()) {
+        std::string_view field = fields.fields[fields.taken++];
+        if (std::optional<float> number = parse_finite_float(trim_white_space(field))) {
+            return number;
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+// The line cut at "|" into at most six fields, the last one holding the rest of the line.
+std::vector<std::string_view> split_fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    while (fields.size() < 5) {
+        std::size_t bar = line.find('|');
+        if (bar == std::string_view::npos) break;
+        fields.push_back(line.substr(0, bar));
+        line.remove_prefix(bar + 1);
+    }
+    fields.push_back(line);
+    return fields;
+}
+
+std::string script_error_warning(std::string_view message) {
+    if (message == "NOOCR") {
+        return std::string(translate(
+            "Für diese Sprache ist in Windows keine Texterkennung installiert (Einstellungen › "
+            "Zeit und Sprache › Sprache)."));
+    }
+    return translate_format("Texterkennung fehlgeschlagen: {}", {message});
+}
+
+struct Parser {
+    explicit Parser(std::span<const CopySize> copy_sizes)
+        : copies(copy_sizes), result{std::vector<std::vector<OcrWord>>(copies.size()), {}} {}
+
+    std::span<const CopySize> copies;
+    OcrResult result;
+    std::optional<std::uint64_t> page;  // unset before the first and after an invalid P line
+
+    // False once the script has reported an error and nothing more is to be read.
+    bool take(std::string_view line) {
+        std::size_t bar = line.find('|');
+        std::string_view kind = line.substr(0, bar);
+        if (kind == "ERROR") {
+            std::string_view message = bar == std::string_view::npos ? "" : line.substr(bar + 1);
+            result.warning = script_error_warning(trim_white_space(message));
+            for (auto& words : result.words)
+                words.clear();
+            return false;
+        }
+        if (kind == "P") {
+            std::vector<std::string_view> fields = split_fields(line);
+            page = fields.size() > 1 ? parse_unsigned(trim_white_space(fields[1])) : std::nullopt;
+        } else if (kind == "W") {
+            take_word(split_fields(line));
+        }
+        return true;
+    }
+
+    void take_word(const std::vector<std::string_view>& fields) {
+        WordFields rest{std::span(fields).subspan(1)};
+        std::array<float, 4> numbers{};
+        std::size_t count = 0;
+        while (count < numbers.size()) {
+            std::optional<float> number = next_number_field(rest);
+            if (!number) break;
+            numbers[count++] = *number;
+        }
+        std::string text = fields.size() > 5 ? trim_white_space(fields[5]) : "";
+        if (text.empty() || count != 4 || !page || *page >= copies.size()) return;
+        auto [x, y, w, h] = numbers;
+        auto width = static_cast<float>(copies[*page].width);
+        auto height = static_cast<float>(copies[*page].height);
+        result.words[*page].push_back(
+            {std::move(text), x / width, y / height, w / width, h / height});
+    }
+};
+}  // namespace
+
+OcrResult parse_ocr_output(std::span<const std::string> lines, std::span<const CopySize> copies) {
+    Parser parser(copies);
+    for (const std::string& line : lines) {
+        if (!parser.take(line)) break;
+    }
+    return std::move(parser.result);
+}

@@ -1,0 +1,44 @@
+#include "ocr/ocr_script.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/script_host.h"
+#include "scan/powershell.h"
+
+extern const std::uint8_t script_ocr[];
+extern const std::size_t script_ocr_size;
+
+namespace {
+// What stands between the quoted paths: PowerShell's array comma inside @( ), or the blank
+// between the words of a shell command.
+std::string_view list_separator() {
+    return platform::SCRIPT_HOST == platform::ScriptHost::PowerShell ? ", " : " ";
+}
+
+std::string replace_all(std::string text, std::string_view placeholder, std::string_view value) {
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+    }
+    return text;
+}
+}  // namespace
+
+std::string_view ocr_script_template() {
+    return {reinterpret_cast<const char*>(script_ocr), script_ocr_size};
+}
+
+std::string fill_ocr_script(std::string_view script, std::string_view language,
+                            std::span<const std::string> paths) {
+    std::string lang(language);
+    std::erase(lang, '\'');
+    std::string files;
+    for (const std::string& path : paths) {
+        if (!files.empty()) files += list_separator();
+        files.append("'").append(escape_for_script(path)).append("'");
+    }
+    std::string filled = replace_all(std::string(script), "@@LANG@@", escape_for_script(lang));
+    return replace_all(std::move(filled), "@@FILES@@", files);
+}

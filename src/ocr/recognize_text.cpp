@@ -1,0 +1,189 @@
+#include "ocr/recognize_text.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "i18n/translate.h"
+#include "ocr/ocr_script.h"
+#include "pdf/path_text.h"
+#include "platform/os_error.h"
+#include "platform/process.h"
+#include "platform/process_id.h"
+#include "platform/temp_folder.h"
+#include "raster/codecs.h"
+#include "raster/convert.h"
+#include "raster/resize.h"
+#include "scan/powershell.h"
+
+namespace fs = std::filesystem;
+
+CopySize ocr_copy_size(std::uint32_t width, std::uint32_t height) {
+    float scale = std::min(float(OCR_MAX_SIDE) / float(std::max(width, height)), 1.0f);
+    if (scale >= 1.0f) return {width, height};
+    auto side = [scale](std::uint32_t length) {
+        return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(float(length) * scale));
+    };
+    return {side(width), side(height)};
+}
+
+namespace {
+// The folder goes with the run, whichever way it ends; what cannot be removed stays.
+class FolderRemoval {
+  public:
+    explicit FolderRemoval(fs::path folder) : folder_(std::move(folder)) {}
+    FolderRemoval(const FolderRemoval&) = delete;
+    FolderRemoval& operator=(const FolderRemoval&) = delete;
+    ~FolderRemoval() {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+  private:
+    fs::path folder_;
+};
+
+struct PageCopy {
+    std::string path;  // as the script gets it
+    CopySize size;
+};
+
+bool resizable(PixelFormat format) {
+    return format == PixelFormat::Gray8 || format == PixelFormat::Rgb8 ||
+           format == PixelFormat::Rgba8;
+}
+
+// The page as the engine sees it: at most OCR_MAX_SIDE pixels on the longer side, 8-bit RGB.
+// An Rgb8 page that needs no scaling is encoded as it is, without a copy.
+EncodedImage encode_copy(const PageImage& image, CopySize size) {
+    bool scaled = size.width != image.width || size.height != image.height;
+    if (!scaled) {
+        return image.format == PixelFormat::Rgb8 ? encode_png(image) : encode_png(to_rgb8(image));
+    }
+    if (!resizable(image.format)) {
+        return encode_png(resize_triangle(to_rgb8(image), size.width, size.height));
+    }
+    PageImage reduced = resize_triangle(image, size.width, size.height);
+    return encode_png(reduced.format == PixelFormat::Rgb8 ? reduced : to_rgb8(reduced));
+}
+
+// Creates or truncates the file and writes all bytes; the system's error text on failure.
+std::optional<std::string> write_file(const fs::path& path,
+                                      const std::vector<std::uint8_t>& bytes) {
+    errno = 0;
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file)
+        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (file) file.close();
+    if (file) return std::nullopt;
+    return platform::os_error_text(errno != 0 ? errno : EIO);
+}
+
+// The copy of one page written into the folder, or the error text of the step that failed.
+std::variant<PageCopy, std::string> write_copy(const PageImage& image, const fs::path& file) {
+    CopySize size = ocr_copy_size(image.width, image.height);
+    EncodedImage png = encode_copy(image, size);
+    if (auto* error = std::get_if<std::string>(&png)) return *error;
+    if (auto error = write_file(file, std::get<std::vector<std::uint8_t>>(png))) return *error;
+    return PageCopy{path_text(file), size};
+}
+
+// Every page's copy, written on several cores at once. A failure stops the workers from taking
+// further pages; since pages are taken in order, the first failure in page order is the one a
+// page-by-page run would meet, and it is the one reported.
+std::variant<std::vector<PageCopy>, std::string> write_copies(std::span<const SharedImage> images,
+                                                              const fs::path& folder) {
+    std::size_t n = images.size();
+    std::vector<std::optional<std::variant<PageCopy, std::string>>> results(n);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        while (!failed) {
+            std::size_t i = next++;
+            if (i >= n) return;
+            results[i] = write_copy(*images[i], folder / ("page_" + std::to_string(i) + ".png"));
+            if (results[i]->index() == 1) failed = true;
+        }
+    };
+    std::size_t workers =
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), n);
+    std::vector<std::thread> helpers;
+    for (std::size_t k = 1; k < workers; ++k) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers; this thread does the rest
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+
+    std::vector<PageCopy> copies;
+    copies.reserve(n);
+    for (auto& result : results) {
+        if (auto* error = std::get_if<std::string>(&*result)) return *error;
+        copies.push_back(std::move(std::get<PageCopy>(*result)));
+    }
+    return copies;
+}
+
+// Runs the script over the copies and reads its whole answer; the warning when it cannot run.
+std::variant<std::vector<std::string>, std::string> run_ocr_script(
+    std::string_view language, const std::vector<PageCopy>& copies) {
+    std::vector<std::string> paths;
+    for (const PageCopy& copy : copies)
+        paths.push_back(copy.path);
+    auto child = run_powershell(fill_ocr_script(ocr_script_template(), language, paths));
+    if (auto* error = std::get_if<platform::OsError>(&child)) {
+        return translate_format("PowerShell konnte nicht gestartet werden: {}", {error->text()});
+    }
+    auto& process = std::get<platform::ChildProcess>(child);
+    std::optional<platform::OutputPipe> pipe = process.take_output();
+    if (!pipe) return std::string(translate("Keine Ausgabe von PowerShell"));
+
+    std::vector<std::string> lines;
+    OutputReader reader(reading_from(*pipe));
+    while (std::optional<std::string> line = read_output_line(reader)) {
+        lines.push_back(std::move(*line));
+    }
+    pipe.reset();    // closes it
+    process.wait();  // its exit status says nothing the lines have not said
+    return lines;
+}
+}  // namespace
+
+OcrResult recognize_text(std::span<const SharedImage> images, std::string_view language) {
+    OcrResult without_text{std::vector<std::vector<OcrWord>>(images.size()), std::nullopt};
+    auto folder = platform::make_job_folder("ocr_" + std::to_string(platform::process_id()));
+    if (auto* error = std::get_if<platform::OsError>(&folder)) {
+        without_text.warning = error->text();
+        return without_text;
+    }
+    FolderRemoval removal(std::get<fs::path>(folder));
+
+    auto copies = write_copies(images, std::get<fs::path>(folder));
+    if (auto* error = std::get_if<std::string>(&copies)) {
+        without_text.warning = *error;
+        return without_text;
+    }
+    const auto& written = std::get<std::vector<PageCopy>>(copies);
+
+    auto lines = run_ocr_script(language, written);
+    if (auto* warning = std::get_if<std::string>(&lines)) {
+        without_text.warning = *warning;
+        return without_text;
+    }
+    std::vector<CopySize> sizes;
+    for (const PageCopy& copy : written)
+        sizes.push_back(copy.size);
+    return parse_ocr_output(std::get<std::vector<std::string>>(lines), sizes);
+}

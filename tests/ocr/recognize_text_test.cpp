@@ -1,0 +1,191 @@
+// Text recognition of a save with the real engine: Tesseract through the built-in script.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "ocr/recognize_text.h"
+#include "ocr_pages.h"
+#include "platform/process_id.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string NOOCR_WARNING =
+    "Für diese Sprache ist in Windows keine Texterkennung installiert (Einstellungen › Zeit und "
+    "Sprache › Sprache).";
+
+SharedImage share(PageImage image) {
+    return std::make_shared<const PageImage>(std::move(image));
+}
+
+// Each test gets its own system temporary folder, so the "Vyk Orvel" folder and the run's
+// folder in it can be looked at and played with.
+class RecognizeTextTest : public testing::Test {
+  protected:
+    RecognizeTextTest() {
+        env.set("TMPDIR", temp.path().string()).set("HOME", temp.path().string());
+    }
+
+    fs::path run_folder() const {
+        return temp / "Vyk Orvel" / ("ocr_" + std::to_string(platform::process_id()));
+    }
+
+    TempDir temp;
+    ScopedEnv env;
+};
+}  // namespace
+
+TEST(OcrCopySize, LimitsTheLongerSideTo3500Pixels) {
+    struct Case {
+        std::uint32_t width, height, copy_width, copy_height;
+    };
+    for (Case c : std::vector<Case>{{4960, 7016, 2474, 3500},
+                                    {2480, 3508, 2474, 3500},
+                                    {3500, 2000, 3500, 2000},
+                                    {10000, 10, 3500, 3},
+                                    {10, 100000, 1, 3500},
+                                    {1, 1, 1, 1}}) {
+        CopySize size = ocr_copy_size(c.width, c.height);
+        EXPECT_EQ(size.width, c.copy_width) << c.width << " x " << c.height;
+        EXPECT_EQ(size.height, c.copy_height) << c.width << " x " << c.height;
+    }
+}
+
+TEST_F(RecognizeTextTest, FindsThePrintedWordsOfEveryPageWhereTheyAre) {
+    for (const LanguagePage& language : language_pages()) {
+        // A grey page, a colour page and one wider than the copies, which is scaled down.
+        std::vector<TextPage> pages = {
+            print_a4_page(language.lines, false),
+            print_a4_page(language.lines, true),
+            print_text_page(4200, 1400, {language.lines[1], language.lines[2]}, 80),
+        };
+        std::vector<SharedImage> images;
+        for (const TextPage& page : pages)
+            images.push_back(share(page.image));
+
+        OcrResult result = recognize_text(images, language.tag);
+        EXPECT_FALSE(result.warning) << *result.warning;
+        ASSERT_EQ(result.words.size(), pages.size());
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            WordMatch match = match_words(pages[i].words, result.words[i]);
+            EXPECT_GE(match.found, match.printed * 95 / 100) << language.tag << " page " << i;
+            EXPECT_EQ(match.in_place, match.found) << language.tag << " page " << i;
+        }
+        EXPECT_FALSE(fs::exists(run_folder()));
+        EXPECT_TRUE(fs::is_directory(temp / "Vyk Orvel"));  // stays for the next run
+    }
+}
+
+TEST_F(RecognizeTextTest, ManyPagesAtOnceKeepTheirOrder) {
+    // More pages than processors, every fifth one blank, so Tesseract processes finish out of
+    // order while their answers must not.
+    std::size_t count = 2 * std::max(2u, std::thread::hardware_concurrency()) + 1;
+    auto printed = [](std::size_t i) {
+        return i % 5 == 3 ? std::vector<std::string>{}
+                          : std::vector{"Seite " + std::to_string(100 + i)};
+    };
+    std::vector<SharedImage> images;
+    for (std::size_t i = 0; i < count; ++i) {
+        images.push_back(share(print_text_page(700, 160, printed(i), 40).image));
+    }
+    OcrResult result = recognize_text(images, "de-DE");
+    ASSERT_FALSE(result.warning) << *result.warning;
+    ASSERT_EQ(result.words.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (printed(i).empty()) {
+            EXPECT_TRUE(result.words[i].empty()) << "page " << i;
+            continue;
+        }
+        ASSERT_EQ(result.words[i].size(), 2u) << "page " << i;
+        EXPECT_EQ(result.words[i][1].text, std::to_string(100 + i));
+    }
+}
+
+TEST_F(RecognizeTextTest, NoPagesGiveNoWordsAndNoWarning) {
+    OcrResult result = recognize_text({}, "en-US");
+    EXPECT_TRUE(result.words.empty());
+    EXPECT_FALSE(result.warning);
+}
+
+TEST_F(RecognizeTextTest, AMissingLanguageGivesTheNoEngineWarning) {
+    TempDir empty_models;
+    std::vector<SharedImage> images = {share(print_a4_page(language_pages()[0].lines).image),
+                                       share(print_a4_page(language_pages()[1].lines).image)};
+    for (auto [tessdata, tag] :
+         {std::pair{empty_models.path().string(), "de-DE"},
+          std::pair{std::string("/usr/share/tesseract-ocr/5/tessdata"), "es-ES"}}) {
+        ScopedEnv models;
+        models.set("TESSDATA_PREFIX", tessdata);
+        OcrResult result = recognize_text(images, tag);
+        EXPECT_EQ(result.warning, NOOCR_WARNING) << tag;
+        ASSERT_EQ(result.words.size(), 2u);
+        EXPECT_TRUE(result.words[0].empty() && result.words[1].empty());
+        EXPECT_FALSE(fs::exists(run_folder()));
+    }
+}
+
+TEST_F(RecognizeTextTest, PathsWithQuotesAndShellSyntaxStayPlainText) {
+    fs::path odd = temp / "it's $(touch pwned) `touch pwned` ; touch pwned %s \\ \"x\" ’";
+    fs::create_directory(odd);
+    ScopedEnv tmpdir;
+    tmpdir.set("TMPDIR", odd.string());
+    fs::path before = fs::current_path();
+    fs::current_path(temp.path());
+
+    TextPage page = print_a4_page(language_pages()[1].lines);
+    OcrResult result = recognize_text(std::vector{share(page.image)}, "en-US");
+    fs::current_path(before);
+
+    EXPECT_FALSE(result.warning) << *result.warning;
+    ASSERT_EQ(result.words.size(), 1u);
+    EXPECT_GE(match_words(page.words, result.words[0]).found, page.words.size() * 95 / 100);
+    EXPECT_FALSE(fs::exists(temp / "pwned"));
+    EXPECT_FALSE(fs::exists(odd / "Vyk Orvel" / run_folder().filename()));
+}
+
+TEST_F(RecognizeTextTest, AFolderThatCannotBeMadeGivesTheSystemsText) {
+    std::ofstream(temp / "Vyk Orvel") << "a file where the folder should be";
+    OcrResult result = recognize_text(std::vector{share(print_a4_page({"Wort"}).image)}, "de-DE");
+    ASSERT_TRUE(result.warning);
+    EXPECT_NE(result.warning->find(" (os error "), std::string::npos) << *result.warning;
+    ASSERT_EQ(result.words.size(), 1u);
+    EXPECT_TRUE(result.words[0].empty());
+}
+
+TEST_F(RecognizeTextTest, ALeftoverFolderIsReusedAndRemoved) {
+    fs::create_directories(run_folder());
+    std::ofstream(run_folder() / "page_0.png") << "left over from an earlier save";
+    std::ofstream(run_folder() / "page_7.png") << "another one";
+    TextPage page = print_a4_page(language_pages()[2].lines);
+    OcrResult result = recognize_text(std::vector{share(page.image)}, "fr-FR");
+    EXPECT_FALSE(result.warning) << *result.warning;
+    EXPECT_GE(match_words(page.words, result.words.at(0)).found, page.words.size() * 95 / 100);
+    EXPECT_FALSE(fs::exists(run_folder()));
+}
+
+TEST_F(RecognizeTextTest, APageCopyThatCannotBeWrittenGivesTheSystemsText) {
+    fs::create_directories(run_folder() / "page_1.png");  // a folder in the way of the file
+    std::vector<SharedImage> images = {share(print_a4_page({"eins"}).image),
+                                       share(print_a4_page({"zwei"}).image)};
+    OcrResult result = recognize_text(images, "de-DE");
+    EXPECT_EQ(result.warning, "Is a directory (os error 21)");
+    ASSERT_EQ(result.words.size(), 2u);
+    EXPECT_TRUE(result.words[0].empty() && result.words[1].empty());
+    EXPECT_FALSE(fs::exists(run_folder()));
+}
+
+TEST_F(RecognizeTextTest, AScriptTooLongForTheCommandLineCannotStartAndWarns) {
+    // The file list travels inside the command line, which holds some 128 KiB per argument here.
+    PageImage dot{PixelFormat::Gray8, 1, 1, {255}};
+    std::vector<SharedImage> images(3000, share(dot));
+    OcrResult result = recognize_text(images, "de-DE");
+    EXPECT_EQ(result.warning,
+              "PowerShell konnte nicht gestartet werden: Argument list too long (os error 7)");
+    EXPECT_EQ(result.words.size(), images.size());
+    EXPECT_FALSE(fs::exists(run_folder()));
+}
