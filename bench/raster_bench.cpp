@@ -13,6 +13,8 @@
 #include <random>
 
 #include "raster/codecs.h"
+#include "raster/convert.h"
+#include "raster/resize.h"
 #include "raster/transform.h"
 #include "straighten/thumbnail.h"
 #include "support/recording_backend.h"
@@ -71,7 +73,42 @@ void PlainPass(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(PlainPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const PageImage& grey_a4_page() {
+    static const PageImage page = to_gray8(scanned_a4_page());
+    return page;
+}
+
+// The plain pass over the grey page: the yardstick of the grey resize.
+void PlainPassGrey(benchmark::State& state) {
+    const PageImage& page = grey_a4_page();
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (std::uint8_t byte : page.samples)
+            sum += byte;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(PlainPassGrey)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The triangle resize to the straightening preview's size: 900 px on the longer side. It runs
+// on several cores, so wall time is what counts.
+void resize_to_preview(benchmark::State& state, const PageImage& page) {
+    const std::uint32_t width = page.width * 900 / page.height;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(resize_triangle(page, width, 900));
+}
+
+void ResizeTriangleRgb(benchmark::State& state) {
+    resize_to_preview(state, scanned_a4_page());
+}
+BENCHMARK(ResizeTriangleRgb)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void ResizeTriangleGrey(benchmark::State& state) {
+    resize_to_preview(state, grey_a4_page());
+}
+BENCHMARK(ResizeTriangleGrey)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void MakeThumbnail(benchmark::State& state) {
     const PageImage& page = scanned_a4_page();

@@ -3,36 +3,30 @@
 // and the copies for text recognition. One axis at a time, rows first (each row resampled to
 // the new width), then columns; the values between the two passes stay single-precision
 // floats, and only the final value is clamped to 0 … 255 and rounded.
+//
+// Along each axis, with ratio = input / output and a filter radius of max(ratio, 1), output
+// sample i is centred at c = (i + 0.5) · ratio and takes the inputs from ⌊c − radius⌋ up to but
+// excluding ⌈c + radius⌉ (kept inside the input, at least one) with the weights
+// max(0, 1 − |j − (c − 0.5)| / radius), normalised to sum 1; each sum runs over its inputs in
+// ascending order.
 
 #include <cstdint>
-#include <vector>
+#include <functional>
 
 #include "raster/page_image.h"
 
-// The filter weights of one axis: output sample i averages the input samples first[i],
-// first[i] + 1, … (taps[i] of them) with weights[i * stride + k], which sum to 1.
-struct TriangleAxis {
-    std::vector<std::uint32_t> first;
-    std::vector<std::uint32_t> taps;
-    std::vector<float> weights;
-    std::uint32_t stride = 0;
-};
+// Row y of an input to resize, its width × channels samples: a pointer to the row where it
+// already lies, or the row written into `scratch` (room for one row, owned by the calling
+// thread). It is asked for from several threads at once, and a row where the shares of two
+// threads meet may be asked for twice, so it must not change anything.
+using ResizeRowSource = std::function<const std::uint8_t*(std::uint32_t y, std::uint8_t* scratch)>;
 
-// With ratio = input / output (and a filter radius of max(ratio, 1)), output sample i is centred
-// at c = (i + 0.5) · ratio and takes the inputs from ⌊c − radius⌋ up to but excluding
-// ⌈c + radius⌉ (kept inside the input, at least one) with the weights
-// max(0, 1 − |j − (c − 0.5)| / radius), normalised. Both sizes must be at least 1.
-TriangleAxis triangle_axis(std::uint32_t input_size, std::uint32_t output_size);
-
-// Resamples one row of 1, 3 or 4 interleaved 8-bit channels along the axis into floats: out gets
-// axis.first.size() × channels values.
-void resample_row(const TriangleAxis& axis, const std::uint8_t* row, std::uint32_t channels,
-                  float* out);
-
-// The second pass: combines the rows of the float image `rows` (row_length floats each) along
-// the axis into the 8-bit output rows begin … end (row_length samples each, written to out).
-void resample_columns(const TriangleAxis& axis, const float* rows, std::size_t row_length,
-                      std::uint32_t begin, std::uint32_t end, std::uint8_t* out);
+// The triangle resize of an 8-bit input of input_width × input_height pixels with 1, 3 or 4
+// interleaved channels, whose rows `rows` gives, to width × height pixels written to `out`
+// (rows top to bottom, no padding). Every size must be at least 1.
+void resize_rows_triangle(std::uint32_t input_width, std::uint32_t input_height,
+                          std::uint32_t channels, const ResizeRowSource& rows, std::uint32_t width,
+                          std::uint32_t height, std::uint8_t* out);
 
 // A Gray8, Rgb8 or Rgba8 image resized to width × height (each at least 1), in its own format.
 // Every channel, alpha included, is filtered alike.

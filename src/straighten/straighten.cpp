@@ -64,9 +64,9 @@ void grey_row(const PageImage& image, std::uint32_t y, std::uint8_t* out) {
 
 // ---- the preview ---------------------------------------------------------------------------
 
-// The grey preview of a W × H image whose grey rows grey_row_of(y, out) writes: called once for
-// every row, from several threads at once. Each row is narrowed as soon as it is made, so no
-// full-size grey copy exists.
+// The grey preview of a W × H image whose grey rows grey_row_of(y, out) writes: called from
+// several threads at once, and perhaps twice for a row where the threads' shares meet. Each row
+// is narrowed as soon as it is made, so no full-size grey copy exists.
 template <typename GreyRowOf>
 GreyPreview preview_of_rows(std::uint32_t W, std::uint32_t H, const GreyRowOf& grey_row_of) {
     const std::uint32_t longer = std::max(W, H);
@@ -90,22 +90,12 @@ GreyPreview preview_of_rows(std::uint32_t W, std::uint32_t H, const GreyRowOf& g
 
     preview.width = std::max(to_u32(static_cast<float>(W) * preview.scale), 1u);
     preview.height = std::max(to_u32(static_cast<float>(H) * preview.scale), 1u);
-    const TriangleAxis across = triangle_axis(W, preview.width);
-    const TriangleAxis down = triangle_axis(H, preview.height);
-    std::vector<float> rows(std::size_t(preview.width) * H);
-    parallel_rows(H, 64, [&](std::size_t begin, std::size_t end) {
-        std::vector<std::uint8_t> grey(W);
-        for (std::size_t y = begin; y < end; ++y) {
-            grey_row_of(static_cast<std::uint32_t>(y), grey.data());
-            resample_row(across, grey.data(), 1, rows.data() + y * preview.width);
-        }
-    });
     preview.pixels.resize(std::size_t(preview.width) * preview.height);
-    parallel_rows(preview.height, 32, [&](std::size_t begin, std::size_t end) {
-        resample_columns(down, rows.data(), preview.width, static_cast<std::uint32_t>(begin),
-                         static_cast<std::uint32_t>(end),
-                         preview.pixels.data() + begin * preview.width);
-    });
+    const ResizeRowSource grey_rows = [&](std::uint32_t y, std::uint8_t* scratch) {
+        grey_row_of(y, scratch);
+        return static_cast<const std::uint8_t*>(scratch);
+    };
+    resize_rows_triangle(W, H, 1, grey_rows, preview.width, preview.height, preview.pixels.data());
     return preview;
 }
 
@@ -285,15 +275,9 @@ struct RotationRows {
     }();
 };
 
-struct Rotated {
-    PageImage image;
-    GreyPreview preview;
-};
-
 // The input rotated by phi radians about its centre with bilinear sampling, as 8-bit RGB of the
 // same size; positions whose four neighbours are not all inside the input keep the background.
-// Its grey preview is made along with it, from each row while it is fresh.
-Rotated rotate_rgb(const PageImage& input, float phi, std::uint8_t background) {
+PageImage rotate_rgb(const PageImage& input, float phi, std::uint8_t background) {
     PageImage converted;
     const PageImage* source = &input;
     if (input.format != PixelFormat::Rgb8 && input.format != PixelFormat::Gray8) {
@@ -328,12 +312,13 @@ Rotated rotate_rgb(const PageImage& input, float phi, std::uint8_t background) {
                             W,
                             background};
     const bool grey = source->format == PixelFormat::Gray8;
-    GreyPreview preview = preview_of_rows(W, H, [&](std::uint32_t y, std::uint8_t* grey_out) {
-        std::uint8_t* out = output.samples.data() + std::size_t(y) * W * 3;
-        grey ? rows.make<1>(y, out) : rows.make<3>(y, out);
-        grey_row(output, y, grey_out);
+    parallel_rows(H, 64, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t y = begin; y < end; ++y) {
+            std::uint8_t* out = output.samples.data() + y * W * 3;
+            grey ? rows.make<1>(y, out) : rows.make<3>(y, out);
+        }
     });
-    return {std::move(output), std::move(preview)};
+    return output;
 }
 
 struct CropBox {
@@ -488,9 +473,8 @@ std::optional<StraightenResult> straighten_page(const PageImage& image) {
     float angle_rad = 0.0f;
     if (std::fabs(angle) >= MIN_ROTATION_DEG) {
         angle_rad = -RADIANS_PER_DEGREE * angle;
-        Rotated turned = rotate_rgb(image, angle_rad, background_grey(preview));
-        rotated = std::move(turned.image);
-        preview = std::move(turned.preview);
+        rotated = rotate_rgb(image, angle_rad, background_grey(preview));
+        preview = grey_preview(*rotated);
     }
     // Unrotated, the working image is the input itself, and its preview is the one measured.
     const PageImage& working = rotated ? *rotated : image;
