@@ -18,6 +18,15 @@ constexpr std::uint64_t MIN_DARK_POINTS = 200;
 constexpr std::uint64_t POINTS_PER_SEARCH = 60000;
 constexpr float MIN_ROTATION_DEG = 0.2f;
 constexpr double MIN_SHARPNESS_GAIN = 1.03;
+// The least difference, in grey levels, between the mean of the dark pixels and the mean of the
+// light ones that shows ink on the page. On blank paper the threshold only cuts the scanner's
+// noise in two, and the scattered dark half, laid out on the pixel grid, scores more than 3 %
+// higher near ±10° than at 0°: such a page was turned by about 10°. Noise of standard deviation
+// σ splits into halves whose means lie about 1.6 σ apart, so 8 levels stays above noise of up to
+// σ = 5 at full resolution, and the preview's averaging lowers it further on page-sized scans.
+// Writing that a reader can make out lies above it: words 22 levels darker than their paper
+// measure about 20, words barely visible at 11 levels about 10.
+constexpr double MIN_INK_CONTRAST = 8.0;
 
 using Histogram = std::array<std::uint64_t, 256>;
 
@@ -122,12 +131,17 @@ std::uint8_t median_of(const Histogram& histogram) {
     return 255;
 }
 
+struct InkThreshold {
+    int threshold = 128;
+    double contrast = 0.0;  // the light class's mean minus the dark class's at the threshold
+};
+
 // Otsu's threshold: the grey level that best separates ink from paper.
-int otsu_threshold(const Histogram& histogram, double pixel_count) {
+InkThreshold otsu_threshold(const Histogram& histogram, double pixel_count) {
     double total = 0.0;
     for (int t = 0; t < 256; ++t)
         total += static_cast<double>(t) * static_cast<double>(histogram[t]);
-    int threshold = 128;
+    InkThreshold result;
     double best = -1.0;
     double weight_back = 0.0, sum_back = 0.0;
     for (int t = 0; t < 256; ++t) {
@@ -141,19 +155,22 @@ int otsu_threshold(const Histogram& histogram, double pixel_count) {
         const double difference = mean_back - mean_fore;
         const double between = weight_fore * weight_back * (difference * difference);
         if (between > best) {
-            threshold = t;
+            result = {t, mean_fore - mean_back};
             best = between;
         }
     }
-    return threshold;
+    return result;
 }
 
 // The dark pixels of the preview, thinned to every step-th so that a search stays bounded; none
-// when too few pixels are dark to show lines or when most of the page is dark.
+// when the page shows no ink, when too few pixels are dark to show lines or when most of the
+// page is dark.
 std::vector<SkewPoint> skew_points(const GreyPreview& preview) {
     const Histogram histogram = histogram_of(preview.pixels);
     const std::uint64_t pixel_count = std::uint64_t(preview.width) * preview.height;
-    const int threshold = otsu_threshold(histogram, static_cast<double>(pixel_count));
+    const InkThreshold ink = otsu_threshold(histogram, static_cast<double>(pixel_count));
+    if (ink.contrast < MIN_INK_CONTRAST) return {};
+    const int threshold = ink.threshold;
     std::uint64_t dark = 0;
     for (int t = 0; t < threshold; ++t)
         dark += histogram[t];

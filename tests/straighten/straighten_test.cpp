@@ -172,6 +172,37 @@ TEST(StraightenPage, LeavesPagesWithoutLinesUnrotated) {
     EXPECT_EQ(sheet->image.format, PixelFormat::Rgb8);
 }
 
+// Blank paper with the scanner's noise of ±3 levels: the threshold only cuts the noise in two,
+// and its dark half lines up along the pixel grid at about 10°. Without ink there is nothing
+// to straighten, at full size and reduced alike.
+TEST(StraightenPage, LeavesNoisyBlankPagesUnrotated) {
+    for (const PixelFormat format : {PixelFormat::Rgb8, PixelFormat::Gray8}) {
+        for (const auto& [width, height] : {std::pair{600u, 800u}, std::pair{1000u, 1414u}}) {
+            SCOPED_TRACE(std::string(format == PixelFormat::Rgb8 ? "colour " : "grey ") +
+                         std::to_string(width) + "x" + std::to_string(height));
+            const PageImage blank = render_test_page({.width = width,
+                                                      .height = height,
+                                                      .format = format,
+                                                      .content = PageContent::Blank});
+            const auto result = straighten_page(blank);
+            EXPECT_FALSE(result.has_value()) << "turned by " << -result->angle_deg << "°";
+        }
+    }
+}
+
+// Pale writing, only 22 levels darker than its paper, is ink all the same: the page is
+// straightened.
+TEST(StraightenPage, StraightensFaintText) {
+    for (const PixelFormat format : {PixelFormat::Rgb8, PixelFormat::Gray8}) {
+        SCOPED_TRACE(format == PixelFormat::Rgb8 ? "colour" : "grey");
+        const auto result = straighten_page(render_test_page(
+            {.angle_deg = 3, .format = format, .background = 250, .ink_strength = 0.1f}));
+        ASSERT_TRUE(result.has_value());
+        EXPECT_NEAR(-result->angle_deg, 3.0f, 0.15f);
+        EXPECT_NE(result->angle_rad, 0.0f);
+    }
+}
+
 // Ruled lines at 0.14°: the search finds them at 0.1°, but an angle below 0.2° is not applied.
 // On a white lid a greyish sheet is still cropped, and the result tells the measured angle.
 TEST(StraightenPage, TooSmallAnAngleIsMeasuredButNotApplied) {

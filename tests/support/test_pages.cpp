@@ -54,9 +54,9 @@ class Sheet {
                 x += length + letter * 1.2f;
             }
             words_.push_back(std::move(words));
-            ink_.push_back(page.format == PixelFormat::Rgb8 && line % 7 == 3 ? BLUE_INK
-                           : page.format == PixelFormat::Rgb8 && line == 0   ? RED_INK
-                                                                             : BLACK_INK);
+            ink_.push_back(faded(page.format == PixelFormat::Rgb8 && line % 7 == 3 ? BLUE_INK
+                                 : page.format == PixelFormat::Rgb8 && line == 0   ? RED_INK
+                                                                                   : BLACK_INK));
         }
     }
 
@@ -83,6 +83,14 @@ class Sheet {
     }
 
   private:
+    Rgb3 faded(Rgb3 ink) const {
+        if (page_.ink_strength == 1) return ink;
+        const auto towards_paper = [this](float value) {
+            return paper_.r + (value - paper_.r) * page_.ink_strength;
+        };
+        return {towards_paper(ink.r), towards_paper(ink.g), towards_paper(ink.b)};
+    }
+
     const TestPage& page_;
     Rgb3 paper_, background_;
     float paper_left_, paper_right_, paper_top_, paper_bottom_;

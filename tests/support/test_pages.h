@@ -25,6 +25,7 @@ struct TestPage {
     PageContent content = PageContent::Text;
     std::uint8_t paper = 244;
     std::uint8_t background = 58;
+    float ink_strength = 1;  // below 1 for faint words: their difference from the paper shrinks
     std::uint32_t seed = 1;
 };
 
