@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <optional>
 
-enum class Language : std::uint8_t { German = 0, English = 1, French = 2 };
+#include "i18n/language.h"
+
 enum class Theme : std::uint8_t { System = 0, Light = 1, Dark = 2 };
 enum class PaperSize : std::uint8_t { Auto = 0, A4 = 1, A5 = 2, UsLetter = 3 };
 enum class ColorMode : std::uint8_t { Color = 0, Grayscale = 1, BlackWhite = 2 };
