@@ -158,8 +158,8 @@ const std::array<Translation, TRANSLATION_COUNT> TRANSLATIONS = {{
     {"Seite wird begradigt …", "Straightening page …", "Redressement de la page …"},
     {"Das Passwort darf höchstens 32 Zeichen haben und nur Buchstaben aus dem westeuropäischen "
      "Zeichensatz enthalten.",
-     "The password may have at most 32 characters and only letters of the Western European "
-     "character set.",
+     "The password may be at most 32 characters long and contain only letters of the Western "
+     "European character set.",
      "Le mot de passe ne peut dépasser 32 caractères et ne doit contenir que des lettres du jeu de "
      "caractères d’Europe occidentale."},
     {"Papierstau im Scanner. Bitte das Papier entfernen und erneut versuchen.",

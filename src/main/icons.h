@@ -1,6 +1,7 @@
 #pragma once
 // The built-in icon set: 28 numbered SVG drawings (9 and 24 share one), drawn white and tinted.
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -18,4 +19,12 @@ struct IconImage {
 
 inline constexpr std::size_t ICON_COUNT = 28;
 
+using WhiteIcons = std::array<std::shared_ptr<const std::string>, ICON_COUNT>;
+
+// Icon n (0 to 27) at 16 × 16 points in the tint colour. Copies no SVG text: the white set is
+// built by the first call and shared from then on.
 IconImage icon_image(std::size_t n, Rgba8 tint);
+
+// The 28 drawings with a white fill on their root element, so that a tint multiplied into
+// them is exactly the colour drawn.
+WhiteIcons build_white_icons();

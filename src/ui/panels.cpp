@@ -32,7 +32,8 @@ constexpr ImGuiWindowFlags PANEL_FLAGS =
     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
 
 void begin_panel_window(const char* id, PanelMargins margins, ImU32 fill, ImGuiWindowFlags extra) {
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(pt(margins.horizontal), pt(margins.vertical)));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding,
+                        ImVec2(pt(margins.horizontal), pt(margins.vertical)));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
@@ -96,4 +97,6 @@ void begin_central_panel(const char* id, ImU32 fill) {
     begin_panel_window(id, {0, 0}, fill, 0);
 }
 
-void end_panel() { ImGui::End(); }
+void end_panel() {
+    ImGui::End();
+}

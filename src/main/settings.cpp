@@ -1,0 +1,192 @@
+#include "main/settings.h"
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string_view>
+
+#include "i18n/language.h"
+#include "main/app.h"
+#include "platform/environment.h"
+
+namespace {
+
+constexpr std::string_view WHITE_SPACE = " \t\r\n\v\f";
+
+std::string_view trim(std::string_view text) {
+    auto first = text.find_first_not_of(WHITE_SPACE);
+    if (first == std::string_view::npos) return {};
+    auto last = text.find_last_not_of(WHITE_SPACE);
+    return text.substr(first, last - first + 1);
+}
+
+bool is_valid_utf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        std::size_t length = byte < 0x80           ? 1
+                             : (byte >> 5) == 0x6  ? 2
+                             : (byte >> 4) == 0xE  ? 3
+                             : (byte >> 3) == 0x1E ? 4
+                                                   : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        std::uint32_t code = length == 1 ? byte : byte & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        constexpr std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// An unsigned decimal number: digits, optionally after one "+", that fit the target's width.
+template <typename T>
+std::optional<T> parse_unsigned(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    T value{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// A number of an enumeration with values 0 … largest.
+template <typename Enum>
+void apply_enum_number(std::string_view value, std::uint8_t largest, Enum& target) {
+    if (auto number = parse_unsigned<std::uint8_t>(value); number && *number <= largest) {
+        target = static_cast<Enum>(*number);
+    }
+}
+
+void apply_setting(std::string_view key, std::string_view value, Settings& settings) {
+    ScanOptions& scan = settings.scan_options;
+    if (key == "details") {
+        settings.details = value == "1";
+    } else if (key == "source") {
+        apply_enum_number(value, 1, scan.source);
+    } else if (key == "mode") {
+        apply_enum_number(value, 2, scan.mode);
+    } else if (key == "dpi") {
+        auto dpi = parse_unsigned<std::uint32_t>(value);
+        if (dpi && std::find(DPI_CHOICES.begin(), DPI_CHOICES.end(), *dpi) != DPI_CHOICES.end()) {
+            scan.dpi = *dpi;
+        }
+    } else if (key == "paper") {
+        apply_enum_number(value, 3, scan.paper);
+    } else if (key == "lang") {
+        if (auto language = parse_language_code(value)) settings.language = *language;
+    } else if (key == "theme") {
+        settings.theme = value == "dark"    ? Theme::Dark
+                         : value == "light" ? Theme::Light
+                                            : Theme::System;
+    } else if (key == "quality") {
+        if (auto number = parse_unsigned<std::uint64_t>(value); number && *number <= 2) {
+            settings.quality = static_cast<PdfQuality>(*number);
+        }
+    } else if (key == "autofix") {
+        scan.autofix = value == "1";
+    } else if (key == "ocr") {
+        settings.ocr = value == "1";
+    }
+}
+
+std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) return std::nullopt;
+    return text;
+}
+
+const char* language_word(Language language) {
+    switch (language) {
+        case Language::German:
+            return "de";
+        case Language::English:
+            return "en";
+        case Language::French:
+            return "fr";
+    }
+    return "de";
+}
+
+const char* theme_word(Theme theme) {
+    switch (theme) {
+        case Theme::System:
+            return "system";
+        case Theme::Light:
+            return "light";
+        case Theme::Dark:
+            return "dark";
+    }
+    return "system";
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> settings_file_path() {
+    std::filesystem::path base;
+    if (auto appdata = platform::environment_variable("APPDATA")) {
+        base = std::filesystem::path(std::u8string(appdata->begin(), appdata->end()));
+    } else if (auto home = platform::environment_variable("HOME")) {
+        base = std::filesystem::path(std::u8string(home->begin(), home->end())) / ".config";
+    } else {
+        return std::nullopt;
+    }
+    return base / "Vyk Orvel" / "settings.txt";
+}
+
+Settings load_settings(Language system_language) {
+    Settings settings;
+    settings.language = system_language;
+    auto path = settings_file_path();
+    if (!path) return settings;
+    auto text = read_whole_file(*path);
+    if (!text || !is_valid_utf8(*text)) return settings;
+
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        auto end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        auto equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        apply_setting(trim(line.substr(0, equals)), trim(line.substr(equals + 1)), settings);
+    }
+    return settings;
+}
+
+std::string settings_file_text(const Settings& s) {
+    const ScanOptions& scan = s.scan_options;
+    auto number = [](auto value) { return std::to_string(static_cast<unsigned long long>(value)); };
+    return "details=" + number(s.details) + "\nsource=" + number(scan.source) +
+           "\nmode=" + number(scan.mode) + "\ndpi=" + number(scan.dpi) +
+           "\npaper=" + number(scan.paper) + "\nlang=" + language_word(s.language) +
+           "\ntheme=" + theme_word(s.theme) + "\nquality=" + number(s.quality) +
+           "\nautofix=" + number(scan.autofix) + "\nocr=" + number(s.ocr) + "\n";
+}
+
+Settings current_settings(const App& app) {
+    return Settings{app.quality, app.scan_options, app.language, app.theme, app.details, app.ocr};
+}
+
+void save_settings_if_changed(App& app) {
+    Settings current = current_settings(app);
+    if (app.saved_settings == current) return;
+    if (auto path = settings_file_path()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(path->parent_path(), ignored);
+        // A failed write is not reported and not retried until a value changes again.
+        std::ofstream file(*path, std::ios::binary | std::ios::trunc);
+        file << settings_file_text(current);
+    }
+    app.saved_settings = current;
+}

@@ -1,0 +1,193 @@
+// The built-in icons: the white set, the image descriptions and the drawings themselves.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <librsvg/rsvg.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "main/icons.h"
+
+namespace {
+
+const std::filesystem::path ICON_DIR = std::filesystem::path(VYK_SOURCE_DIR) / "assets" / "icons";
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The file that holds drawing n; 24 has none of its own.
+std::filesystem::path drawing_file(std::size_t n) {
+    const std::size_t drawing = n == 24 ? 9 : n;
+    char name[16];
+    std::snprintf(name, sizeof name, "icon_%02zu.svg", drawing);
+    return ICON_DIR / name;
+}
+
+// Premultiplied ARGB32 pixels of an SVG drawn into a size × size square; empty when librsvg
+// refuses the text.
+std::vector<std::uint32_t> render(const std::string& svg, int size) {
+    GError* error = nullptr;
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+    if (!handle) {
+        ADD_FAILURE() << "librsvg: " << (error ? error->message : "no handle");
+        if (error) g_error_free(error);
+        return {};
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, static_cast<double>(size), static_cast<double>(size)};
+    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+    if (!drawn) ADD_FAILURE() << "librsvg: " << (error ? error->message : "not drawn");
+    if (error) g_error_free(error);
+    cairo_surface_flush(surface);
+    std::vector<std::uint32_t> pixels;
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < size && drawn; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        pixels.insert(pixels.end(), row, row + size);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    g_object_unref(handle);
+    return pixels;
+}
+
+TEST(IconImage, SharesTheWhiteSetBuiltByTheFirstCall) {
+    const IconImage first = icon_image(0, Rgba8{255, 255, 255, 255});
+    ASSERT_TRUE(first.svg);
+    for (std::size_t n = 0; n < ICON_COUNT; ++n) {
+        const IconImage a = icon_image(n, Rgba8{});
+        const IconImage b = icon_image(n, Rgba8{1, 2, 3, 4});
+        ASSERT_TRUE(a.svg) << n;
+        EXPECT_EQ(a.svg.get(), b.svg.get()) << "icon " << n << " was built again";
+    }
+    EXPECT_EQ(icon_image(0, Rgba8{}).svg.get(), first.svg.get());
+    // The set itself holds one reference, every description one more.
+    EXPECT_EQ(first.svg.use_count(), 2);
+}
+
+TEST(IconImage, BuildsTheSetOnceWhenManyThreadsAskAtOnce) {
+    std::vector<const std::string*> seen(8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < seen.size(); ++t) {
+        threads.emplace_back([&seen, t] { seen[t] = icon_image(27, Rgba8{}).svg.get(); });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::string* text : seen)
+        EXPECT_EQ(text, seen.front());
+}
+
+TEST(IconImage, DescribesTheIconUnderItsResourceName) {
+    const Rgba8 accent{64, 140, 255, 255};
+    std::set<std::string> names;
+    for (std::size_t n = 0; n < ICON_COUNT; ++n) {
+        const IconImage image = icon_image(n, accent);
+        EXPECT_EQ(image.resource_name, "bytes://icon" + std::to_string(n) + ".svg");
+        EXPECT_EQ(image.width_pt, 16);
+        EXPECT_EQ(image.height_pt, 16);
+        EXPECT_EQ(image.tint, accent);
+        names.insert(image.resource_name);
+    }
+    EXPECT_EQ(names.size(), ICON_COUNT);
+    EXPECT_EQ(icon_image(0, Rgba8{255, 255, 255, 255}).tint, (Rgba8{255, 255, 255, 255}));
+}
+
+TEST(IconImage, DrawsZoomInAndAddPicturesAlikeUnderTwoNames) {
+    const IconImage zoom_in = icon_image(9, Rgba8{});
+    const IconImage add_pictures = icon_image(24, Rgba8{});
+    EXPECT_EQ(*zoom_in.svg, *add_pictures.svg);
+    EXPECT_EQ(zoom_in.resource_name, "bytes://icon9.svg");
+    EXPECT_EQ(add_pictures.resource_name, "bytes://icon24.svg");
+}
+
+TEST(WhiteIcons, GiveTheRootOfEachDrawingAWhiteFill) {
+    const WhiteIcons white = build_white_icons();
+    for (std::size_t n = 0; n < ICON_COUNT; ++n) {
+        std::string expected = read_file(drawing_file(n));
+        const std::size_t root = expected.find("<svg ");
+        ASSERT_NE(root, std::string::npos) << n;
+        expected.replace(root, 5, "<svg fill=\"#ffffff\" ");
+        EXPECT_EQ(*white[n], expected) << "icon " << n;
+    }
+}
+
+// The tint multiplied into the drawing is the colour shown only if every painted pixel is
+// white: a stroke or a shape with a colour of its own would show through.
+TEST(WhiteIcons, ComeOutPureWhiteAndVisibleAt16Pixels) {
+    const WhiteIcons white = build_white_icons();
+    for (std::size_t n = 0; n < ICON_COUNT; ++n) {
+        const std::vector<std::uint32_t> pixels = render(*white[n], 16);
+        ASSERT_EQ(pixels.size(), 256u) << "icon " << n;
+        std::size_t covered = 0;
+        for (std::uint32_t argb : pixels) {
+            const std::uint32_t a = argb >> 24;
+            const std::uint32_t r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+            EXPECT_TRUE(r == a && g == a && b == a) << "icon " << n << " is not white";
+            if (a > 0) ++covered;
+        }
+        // Something to see: a fair share of the square is painted.
+        EXPECT_GE(covered, 40u) << "icon " << n;
+    }
+}
+
+TEST(IconFiles, AreTheTwentySevenDrawingsOfTheSet) {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(ICON_DIR)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("icon_")) found.insert(name);
+    }
+    std::set<std::string> expected;
+    for (std::size_t n = 0; n < ICON_COUNT; ++n) {
+        if (n != 24) expected.insert(drawing_file(n).filename().string());
+    }
+    EXPECT_EQ(found, expected);
+}
+
+TEST(IconFiles, HaveOneSvgRootAndNoColourOfTheirOwn) {
+    const std::regex own_paint(
+        R"((fill|stroke|color|style|opacity)\s*[=:]|<style|#[0-9a-fA-F]{3})");
+    for (std::size_t n = 0; n < ICON_COUNT; ++n) {
+        const std::string svg = read_file(drawing_file(n));
+        EXPECT_TRUE(svg.starts_with("<svg ")) << "icon " << n;
+        EXPECT_EQ(svg.find("<svg", 1), std::string::npos) << "icon " << n;
+        const std::size_t end = svg.find_last_not_of(" \n");
+        EXPECT_TRUE(svg.substr(0, end + 1).ends_with("</svg>")) << "icon " << n;
+        EXPECT_FALSE(std::regex_search(svg, own_paint)) << "icon " << n;
+        // Parsed and drawn by librsvg: well-formed, so one root element holds everything.
+        EXPECT_EQ(render(svg, 16).size(), 256u) << "icon " << n;
+    }
+}
+
+TEST(WindowIcon, IsA256PixelRgbaPng) {
+    const std::string png = read_file(ICON_DIR / "window_icon.png");
+    ASSERT_GE(png.size(), 33u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    const auto be32 = [&](std::size_t at) {
+        return (std::uint32_t(std::uint8_t(png[at])) << 24) |
+               (std::uint32_t(std::uint8_t(png[at + 1])) << 16) |
+               (std::uint32_t(std::uint8_t(png[at + 2])) << 8) | std::uint8_t(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 256u);
+    EXPECT_EQ(be32(20), 256u);
+    EXPECT_EQ(std::uint8_t(png[24]), 8);  // bits per channel
+    EXPECT_EQ(std::uint8_t(png[25]), 6);  // colour type: RGBA
+}
+
+}  // namespace
