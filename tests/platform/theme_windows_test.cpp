@@ -1,4 +1,3 @@
-#ifdef _WIN32
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,9 +10,10 @@
 class SystemTheme : public testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Vyk Orvel Test\\Theme", 0, nullptr,
-                                  REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &scratch_, nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Vyk Orvel Test\\Theme", 0, nullptr,
+                            REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &scratch_, nullptr),
+            ERROR_SUCCESS);
         ASSERT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, scratch_), ERROR_SUCCESS);
     }
     void TearDown() override {
@@ -40,4 +40,3 @@ TEST_F(SystemTheme, FollowsAppsUseLightTheme) {
     set_apps_use_light_theme(1);
     EXPECT_FALSE(platform::system_prefers_dark());
 }
-#endif
