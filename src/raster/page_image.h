@@ -23,15 +23,19 @@ enum class PixelFormat : std::uint32_t {
 constexpr std::uint32_t channel_count(PixelFormat format) {
     switch (format) {
         case PixelFormat::Gray8:
-        case PixelFormat::Gray16: return 1;
+        case PixelFormat::Gray16:
+            return 1;
         case PixelFormat::GrayAlpha8:
-        case PixelFormat::GrayAlpha16: return 2;
+        case PixelFormat::GrayAlpha16:
+            return 2;
         case PixelFormat::Rgb8:
         case PixelFormat::Rgb16:
-        case PixelFormat::Rgb32F: return 3;
+        case PixelFormat::Rgb32F:
+            return 3;
         case PixelFormat::Rgba8:
         case PixelFormat::Rgba16:
-        case PixelFormat::Rgba32F: return 4;
+        case PixelFormat::Rgba32F:
+            return 4;
     }
     return 1;
 }
@@ -42,13 +46,16 @@ constexpr std::uint32_t sample_size(PixelFormat format) {
         case PixelFormat::Gray8:
         case PixelFormat::GrayAlpha8:
         case PixelFormat::Rgb8:
-        case PixelFormat::Rgba8: return 1;
+        case PixelFormat::Rgba8:
+            return 1;
         case PixelFormat::Gray16:
         case PixelFormat::GrayAlpha16:
         case PixelFormat::Rgb16:
-        case PixelFormat::Rgba16: return 2;
+        case PixelFormat::Rgba16:
+            return 2;
         case PixelFormat::Rgb32F:
-        case PixelFormat::Rgba32F: return 4;
+        case PixelFormat::Rgba32F:
+            return 4;
     }
     return 1;
 }

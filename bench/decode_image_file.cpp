@@ -1,0 +1,27 @@
+// Decodes one image file, as a page would be added, and prints its size: a whole process that
+// can be timed against `djpeg -outfile /dev/null FILE`.
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "raster/codecs.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: decode_image_file FILE\n");
+        return 2;
+    }
+    std::ifstream file(argv[1], std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
+    const auto result = decode_image(bytes, argv[1]);
+    if (const auto* error = std::get_if<std::string>(&result)) {
+        std::fprintf(stderr, "%s\n", error->c_str());
+        return 1;
+    }
+    const PageImage& image = std::get<PageImage>(result);
+    std::printf("%u x %u\n", image.width, image.height);
+    return 0;
+}

@@ -1,0 +1,162 @@
+#include "main/page_list.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "i18n/translate.h"
+#include "main/app.h"
+#include "raster/codecs.h"
+#include "raster/convert.h"
+#include "straighten/thumbnail.h"
+
+namespace {
+
+// An added picture is taken to be as wide as an A4 page.
+constexpr float A4_WIDTH_INCHES = 8.27f;
+constexpr float MIN_DPI = 72.0f;
+
+Page make_page(const UiContext& ui, PageImage image, float dpi) {
+    Page page;
+    page.thumbnail = make_thumbnail(ui, image);
+    page.image = std::make_shared<const PageImage>(std::move(image));
+    page.dpi = dpi;
+    return page;
+}
+
+void make_only_selection(App& app, std::size_t index) {
+    for (Page& page : app.pages)
+        page.selected = false;
+    app.pages[index].selected = true;
+    app.current_page = index;
+    app.selection_anchor = index;
+}
+
+std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);  // fails for folders
+    if (error) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(size);
+    // istream::read reports a failing read in its state; reading through stream iterators
+    // would throw from inside the stream buffer instead.
+    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
+    if (!file || std::uintmax_t(file.gcount()) != size) return std::nullopt;
+    return bytes;
+}
+
+// The file as an Rgb8 picture, or none when it cannot be read or decoded.
+// Running short of memory for a picture that passed the decoder's size bound
+// counts as unreadable too.
+std::optional<PageImage> load_picture(const std::filesystem::path& path) {
+    try {
+        const std::optional<std::vector<std::uint8_t>> bytes = read_file(path);
+        if (!bytes) return std::nullopt;
+        auto decoded = decode_image(*bytes, path);
+        auto* image = std::get_if<PageImage>(&decoded);
+        if (!image) return std::nullopt;
+        if (image->format == PixelFormat::Rgb8) return std::move(*image);
+        return to_rgb8(*image);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void append_page(App& app, const UiContext& ui, ScannedPage scanned) {
+    app.pages.push_back(make_page(ui, std::move(scanned.image), scanned.dpi));
+    make_only_selection(app, app.pages.size() - 1);
+    app.selected_annotation.reset();
+    app.modified = true;
+}
+
+void add_image_files(App& app, const UiContext& ui, std::vector<std::filesystem::path> paths) {
+    std::size_t added = 0, failed = 0;
+    for (const std::filesystem::path& path : paths) {
+        std::optional<PageImage> picture = load_picture(path);
+        if (!picture) {
+            ++failed;
+            continue;
+        }
+        const float dpi = std::max(float(picture->width) / A4_WIDTH_INCHES, MIN_DPI);
+        const std::size_t index =
+            app.pages.empty() ? 0 : std::min(app.current_page + 1, app.pages.size());
+        app.pages.insert(app.pages.begin() + std::ptrdiff_t(index),
+                         make_page(ui, std::move(*picture), dpi));
+        make_only_selection(app, index);
+        app.selected_annotation.reset();
+        app.modified = true;
+        ++added;
+    }
+    if (paths.empty()) return;
+    if (failed > 0) {
+        app.status = {StatusKind::Error,
+                      translate_format("{} Datei(en) konnten nicht gelesen werden "
+                                       "(nur Bilder werden unterstützt).",
+                                       {std::to_string(failed)})};
+    } else {
+        app.status = {StatusKind::Info,
+                      translate_format("{} Bild(er) hinzugefügt.", {std::to_string(added)})};
+    }
+}
+
+std::vector<std::size_t> selected_page_indices(const App& app) {
+    std::vector<std::size_t> indices;
+    for (std::size_t i = 0; i < app.pages.size(); ++i) {
+        if (app.pages[i].selected || i == app.current_page) indices.push_back(i);
+    }
+    return indices;
+}
+
+void move_selected_pages(App& app, bool up) {
+    const std::size_t count = app.pages.size();
+    if (count == 0) return;
+    std::vector<std::uint8_t> target(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        target[i] = app.pages[i].selected || i == app.current_page;
+    }
+    const auto swap_with_previous = [&](std::size_t i) {
+        std::swap(app.pages[i - 1], app.pages[i]);
+        std::swap(target[i - 1], target[i]);
+    };
+    if (up) {
+        for (std::size_t i = 1; i < count; ++i) {
+            if (!target[i] || target[i - 1]) continue;
+            swap_with_previous(i);
+            if (app.current_page == i) app.current_page = i - 1;
+        }
+    } else {
+        for (std::size_t i = count - 1; i >= 1; --i) {
+            if (!target[i - 1] || target[i]) continue;
+            swap_with_previous(i);
+            if (app.current_page == i - 1) app.current_page = i;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        app.pages[i].selected = target[i];
+    app.modified = true;
+}
+
+void delete_selected_pages(App& app) {
+    const std::vector<std::size_t> targets = selected_page_indices(app);
+    if (targets.empty()) return;
+    // Remove from the back so that the indices still to remove stay valid.
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        app.pages.erase(app.pages.begin() + std::ptrdiff_t(*it));
+    }
+    app.modified = true;
+    if (app.pages.empty()) {
+        app.current_page = 0;
+    } else {
+        make_only_selection(app, std::min(targets.front(), app.pages.size() - 1));
+        app.selected_annotation.reset();
+    }
+    app.status = {StatusKind::Info,
+                  targets.size() == 1
+                      ? std::string(translate("Seite gelöscht."))
+                      : translate_format("{} Seiten gelöscht.", {std::to_string(targets.size())})};
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The page list and the page commands. User-interface thread only.
+
+#include <cstddef>
+#include <filesystem>
+#include <vector>
+
+#include "main/app_message.h"
+#include "toolkit/ui_context.h"
+
+struct App;
+
+// A scanned or demo page at the end; it becomes the current and only selected page.
+void append_page(App& app, const UiContext& ui, ScannedPage scanned);
+
+// Decodes each file into an Rgb8 page inserted after the current page, in list order. Files
+// that cannot be read or decoded are counted and named in the status line.
+void add_image_files(App& app, const UiContext& ui, std::vector<std::filesystem::path> paths);
+
+// The pages a page command acts on: the selected ones and the current one, ascending.
+std::vector<std::size_t> selected_page_indices(const App& app);
+
+// Moves every target page one place towards the first page (up) or the last; adjacent targets
+// move as a block.
+void move_selected_pages(App& app, bool up);
+
+// Removes the target pages; the page after the first removed one becomes current.
+void delete_selected_pages(App& app);

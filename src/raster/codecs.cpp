@@ -1,0 +1,49 @@
+#include "raster/codecs.h"
+
+#include <new>
+
+#include "raster/decoders.h"
+
+std::optional<std::string> oversized_image_error(std::uint32_t width, std::uint32_t height,
+                                                 std::uint32_t channels) {
+    if (width == 0 || height == 0) return "image has no pixels";
+    const std::uint64_t pixels = std::uint64_t(width) * height;
+    if (pixels > MAX_DECODED_SAMPLES / channels) {
+        return "image too large: " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels";
+    }
+    return std::nullopt;
+}
+
+PageImage make_image(PixelFormat format, std::uint32_t width, std::uint32_t height) {
+    PageImage image;
+    image.format = format;
+    image.width = width;
+    image.height = height;
+    image.samples.resize(image.byte_count());
+    return image;
+}
+
+std::variant<PageImage, std::string> decode_image(std::span<const std::uint8_t> bytes,
+                                                  const std::filesystem::path& name) {
+    const std::optional<ImageFormat> format = detect_image_format(bytes, name);
+    if (!format) return std::string("unknown image format");
+    // The size bound keeps declared sizes within memory; should the machine still run short,
+    // the file counts as unreadable instead of ending the program.
+    try {
+        switch (*format) {
+            case ImageFormat::Png:
+                return decode_png(bytes);
+            case ImageFormat::Jpeg:
+                return decode_jpeg(bytes);
+            case ImageFormat::Tiff:
+                return decode_tiff(bytes);
+            case ImageFormat::Bmp:
+                return decode_bmp(bytes);
+            default:
+                return std::string("unsupported image format");
+        }
+    } catch (const std::bad_alloc&) {
+        return std::string("not enough memory to decode the image");
+    }
+}

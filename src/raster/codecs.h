@@ -1,0 +1,69 @@
+#pragma once
+// Reading and writing image files: format recognition, decoding into a PageImage, and the
+// encoders the save job and the screenshot need. Errors come back as the codec library's own
+// message text; nothing here throws or ends the program on bad input.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "raster/page_image.h"
+
+// Every format we recognise. Only Png, Jpeg, Bmp and Tiff decode; the others are known so that
+// a GIF or WebP is refused as such rather than read as something else.
+enum class ImageFormat {
+    Png,
+    Jpeg,
+    Bmp,
+    Tiff,
+    Gif,
+    WebP,
+    Ico,
+    Pnm,
+    Tga,
+    Dds,
+    Hdr,
+    OpenExr,
+    Farbfeld,
+    Avif,
+    Qoi,
+};
+
+// How many leading bytes format recognition looks at.
+inline constexpr std::size_t SIGNATURE_BYTES = 16;
+
+// A decoded picture may hold at most this many samples (width × height × channels): 2^29, which
+// keeps a 1200 dpi A4 colour page (about 418 million samples) and refuses sizes whose pixels,
+// with the Rgb8 copy and the thumbnail made from them, would not fit into memory.
+inline constexpr std::uint64_t MAX_DECODED_SAMPLES = std::uint64_t(1) << 29;
+
+// The format named by the first bytes of a file (at most SIGNATURE_BYTES are looked at), or
+// else by the extension of its name; none when neither is known.
+std::optional<ImageFormat> detect_image_format(std::span<const std::uint8_t> first_bytes,
+                                               const std::filesystem::path& name);
+
+// The format the extension of a file name stands for (case-insensitive); none when unknown.
+std::optional<ImageFormat> image_format_from_extension(const std::filesystem::path& name);
+
+// Decodes a whole file's bytes into the pixel format that matches the file (8- or 16-bit,
+// grey or colour, with or without alpha). The name decides the format only when the content
+// has no known signature.
+std::variant<PageImage, std::string> decode_image(std::span<const std::uint8_t> bytes,
+                                                  const std::filesystem::path& name);
+
+using EncodedImage = std::variant<std::vector<std::uint8_t>, std::string>;
+
+// PNG of any integer pixel format; float images are written as 8-bit.
+EncodedImage encode_png(const PageImage& image);
+
+// Baseline JPEG with the standard tables scaled for quality (1 … 100), every component at full
+// resolution. The image must be Gray8 or Rgb8.
+EncodedImage encode_jpeg(const PageImage& gray8_or_rgb8, int quality);
+
+// TIFF and BMP of an Rgba8 image (the window screenshot).
+EncodedImage encode_tiff(const PageImage& rgba8);
+EncodedImage encode_bmp(const PageImage& rgba8);

@@ -1,0 +1,24 @@
+#pragma once
+// The thumbnail texture "thumb" that the strip shows for each page.
+
+#include <cstdint>
+
+#include "raster/page_image.h"
+#include "toolkit/ui_context.h"
+
+// The largest side of every thumbnail, in pixels.
+inline constexpr double THUMBNAIL_SIDE = 260.0;
+
+struct ThumbnailSize {
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
+    bool operator==(const ThumbnailSize&) const = default;
+};
+
+// The image fitted into 260 × 260 with its aspect kept, small images enlarged; each side at
+// least 1.
+ThumbnailSize thumbnail_size(std::uint32_t width, std::uint32_t height);
+
+// Box-samples the image to its thumbnail size and loads it as the texture "thumb" (8-bit RGB,
+// opaque). User-interface thread only; never fails.
+UiTexture make_thumbnail(const UiContext& ui, const PageImage& image);
