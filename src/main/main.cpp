@@ -1,1 +1,73 @@
-int main() { return 0; }
+// The program's entry point: the command line, the main window's options, and the toolkit run
+// with the application factory.
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <variant>
+
+#include "main/app_create.h"
+#include "main/job_messages.h"
+#include "platform/arguments.h"
+#include "raster/codecs.h"
+#include "raster/convert.h"
+#include "toolkit/window.h"
+#include "ui/frame.h"
+
+extern const std::uint8_t window_icon_png[];
+extern const std::size_t window_icon_png_size;
+
+namespace {
+
+class AppObject final : public AppCallbacks {
+  public:
+    explicit AppObject(std::unique_ptr<App> app) : app_(std::move(app)) {}
+    void apply_job_messages(const UiContext& ui) override { ::apply_job_messages(*app_, ui); }
+    void build_frame_ui(const UiContext& ui) override { ::build_frame_ui(*app_, ui); }
+
+  private:
+    std::unique_ptr<App> app_;
+};
+
+// The icon is the program's own data: a build in which it does not decode is broken.
+WindowIcon decode_window_icon() {
+    auto decoded =
+        decode_image(std::span(window_icon_png, window_icon_png_size), "window_icon.png");
+    if (const auto* error = std::get_if<std::string>(&decoded)) {
+        std::fprintf(stderr, "Error: the built-in window icon does not decode: %s\n",
+                     error->c_str());
+        std::abort();
+    }
+    PageImage rgba = to_rgba8(std::get<PageImage>(decoded));
+    return {rgba.width, rgba.height, std::move(rgba.samples)};
+}
+
+WindowOptions main_window_options(bool screenshot_mode) {
+    WindowOptions options;
+    options.app_id = "Vyk Orvel";
+    options.title = "Vyk Orvel";
+    options.inner_width_pt = 1120;
+    options.inner_height_pt = 740;
+    options.min_inner_width_pt = 860;
+    options.min_inner_height_pt = 480;
+    options.icon = decode_window_icon();
+    options.activate = !screenshot_mode;
+    options.always_below = screenshot_mode;
+    return options;
+}
+
+}  // namespace
+
+int main() {
+    StartupOptions startup = parse_startup_options(platform::process_arguments());
+    const WindowOptions window = main_window_options(startup.screenshot.has_value());
+    auto error = run_toolkit(window, [startup = std::move(startup)](const UiContext& ui) mutable {
+        return std::make_unique<AppObject>(create_app(std::move(startup), ui));
+    });
+    if (error) {
+        std::fprintf(stderr, "Error: %s\n", error->c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -7,4 +7,6 @@ inline float& content_scale() {
     return scale;
 }
 
-inline float pt(float points) { return points * content_scale(); }
+inline float pt(float points) {
+    return points * content_scale();
+}

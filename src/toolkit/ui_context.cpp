@@ -23,13 +23,17 @@ void UiContext::set_styles(const ToolkitStyle& light, const ToolkitStyle& dark) 
     if (backend_) backend_->set_styles(light, dark);
 }
 
-bool UiContext::dark_visuals() const { return backend_ && backend_->dark_visuals(); }
+bool UiContext::dark_visuals() const {
+    return backend_ && backend_->dark_visuals();
+}
 
 void UiContext::install_svg_loader() const {
     if (backend_) backend_->install_svg_loader();
 }
 
-bool UiContext::close_requested() const { return backend_ && backend_->close_requested(); }
+bool UiContext::close_requested() const {
+    return backend_ && backend_->close_requested();
+}
 
 void UiContext::close_window() const {
     if (backend_) backend_->close_window();

@@ -4,8 +4,8 @@
 // harness each provide a `UiBackend`; nothing here knows the window system or the GUI library.
 
 #include <chrono>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +16,7 @@
 // A GPU texture made from a page image; released when the last reference goes. Its id is what
 // the GUI library draws with.
 class Texture {
-public:
+  public:
     virtual ~Texture() = default;
     virtual void* id() const = 0;
     virtual std::uint32_t width() const = 0;
@@ -58,7 +58,7 @@ struct ToolkitStyle {
 };
 
 class UiBackend {
-public:
+  public:
     virtual ~UiBackend() = default;
     // Any thread.
     virtual void request_repaint() = 0;
@@ -67,8 +67,8 @@ public:
     virtual UiTexture load_texture(const std::string& name, const PageImage& image) = 0;
     virtual void set_theme_preference(ThemePreference preference) = 0;
     virtual void set_styles(const ToolkitStyle& light, const ToolkitStyle& dark) = 0;
-    virtual bool dark_visuals() const = 0;  // the visuals of the current frame are dark
-    virtual void install_svg_loader() = 0;  // does nothing when one is installed already
+    virtual bool dark_visuals() const = 0;     // the visuals of the current frame are dark
+    virtual void install_svg_loader() = 0;     // does nothing when one is installed already
     virtual bool close_requested() const = 0;  // this frame's input holds a close request
     virtual void close_window() = 0;           // any thread
     virtual void cancel_close() = 0;
@@ -78,7 +78,7 @@ public:
 
 // A cheap, copyable handle on the backend; copies share it.
 class UiContext {
-public:
+  public:
     UiContext() = default;
     explicit UiContext(std::shared_ptr<UiBackend> backend) : backend_(std::move(backend)) {}
 
@@ -97,6 +97,6 @@ public:
 
     UiBackend* backend() const { return backend_.get(); }
 
-private:
+  private:
     std::shared_ptr<UiBackend> backend_;
 };

@@ -2,7 +2,67 @@
 
 #include <imgui.h>
 
-void build_frame_ui(App& app, const UiContext& ui) {
+#include "i18n/translate.h"
+#include "main/dark_mode.h"
+#include "main/page_list.h"
+#include "main/screenshot.h"
+#include "ui/panels.h"
+
+namespace {
+
+constexpr std::uint32_t CAPTURE_FRAME = 120;
+constexpr std::uint32_t LAST_SCREENSHOT_FRAME = 1500;
+
+ImU32 by_theme(ImU32 dark, ImU32 light) {
+    return DARK_MODE.load(std::memory_order_relaxed) ? dark : light;
+}
+
+void lay_out_panels(App& app, const UiContext& ui) {
     (void)app;
     (void)ui;
+    const ImU32 panel_fill = by_theme(IM_COL32(43, 45, 50, 255), IM_COL32(246, 246, 247, 255));
+
+    begin_top_panel("##top_panel", {14, 10}, panel_fill);
+    end_panel();
+
+    begin_bottom_panel("##bottom_panel", {14, 6}, panel_fill);
+    end_panel();
+
+    begin_left_panel("##left_panel", 176, {10, 10},
+                     by_theme(IM_COL32(35, 37, 41, 255), IM_COL32(238, 239, 241, 255)));
+    end_panel();
+
+    begin_central_panel("##central_panel",
+                        by_theme(IM_COL32(24, 25, 28, 255), IM_COL32(226, 228, 231, 255)));
+    end_panel();
+}
+
+void drive_screenshot_mode(App& app, const UiContext& ui) {
+    app.frame_count += 1;
+    ui.request_repaint();
+    if (app.frame_count >= CAPTURE_FRAME && !app.screenshot_requested) {
+        app.screenshot_requested = true;
+        ui.capture([path = app.screenshot->path, ui](const CapturedImage& image) {
+            write_screenshot(path, ui, image);
+        });
+    }
+    if (app.frame_count > LAST_SCREENSHOT_FRAME) ui.close_window();
+}
+
+bool job_running(const App& app) {
+    return app.scanning || app.saving || app.searching_scanners || app.straighten_pending > 0;
+}
+
+}  // namespace
+
+void build_frame_ui(App& app, const UiContext& ui) {
+    DARK_MODE.store(ui.dark_visuals() ? 1 : 0, std::memory_order_relaxed);
+    add_image_files(app, ui, ui.dropped_files());
+    lay_out_panels(app, ui);
+    if (app.screenshot) {
+        drive_screenshot_mode(app, ui);
+    } else {
+        save_settings_if_changed(app);
+    }
+    if (job_running(app)) ui.request_repaint_after(std::chrono::milliseconds(100));
 }

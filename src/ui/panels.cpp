@@ -43,8 +43,12 @@ void begin_panel_window(const char* id, PanelMargins margins, ImU32 fill, ImGuiW
     ImGui::PopStyleVar(4);
 }
 
+// Along the panel's own edge, outside the inner margin that clips its content.
 void draw_separator(ImVec2 from, ImVec2 to) {
-    ImGui::GetWindowDrawList()->AddLine(from, to, ImGui::GetColorU32(ImGuiCol_Separator));
+    ImDrawList* draw_list = ImGui::GetWindowDrawList();
+    draw_list->PushClipRectFullScreen();
+    draw_list->AddLine(from, to, ImGui::GetColorU32(ImGuiCol_Separator));
+    draw_list->PopClipRect();
 }
 
 // A full-width strip whose height follows its content. It is placed by the height its content

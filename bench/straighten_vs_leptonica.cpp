@@ -1,0 +1,223 @@
+// Straightening measured three ways, each on pages with known content (the tests' renderer):
+//
+//   bench_straighten speed [runs]     straighten_page on a 2480 × 3508 colour page turned by 3°,
+//                                     side by side with Leptonica's deskew of the same page
+//                                     (binarisation, pixFindSkew, pixRotate with area mapping)
+//   bench_straighten accuracy         the detected angle against the truth on A4 pages at 300 dpi,
+//                                     next to Leptonica's
+//   bench_straighten memory [pages]   peak memory while `pages` straighten jobs run at once
+//
+// Run the speed figure once as it is and once under `taskset -c 0` for one core.
+
+#include <leptonica/allheaders.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "main/jobs.h"
+#include "straighten/straighten.h"
+#include "support/test_pages.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t A4_WIDTH = 2480, A4_HEIGHT = 3508;
+
+double milliseconds_since(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Leptonica's own 32-bit RGB picture of the page.
+PIX* to_pix(const PageImage& image) {
+    PIX* pix = pixCreate(static_cast<l_int32>(image.width), static_cast<l_int32>(image.height), 32);
+    l_uint32* data = pixGetData(pix);
+    const l_int32 words_per_line = pixGetWpl(pix);
+    const std::uint32_t step = channel_count(image.format);
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        for (std::uint32_t x = 0; x < image.width; ++x) {
+            const std::uint8_t* p = &image.samples[(std::size_t(y) * image.width + x) * step];
+            const std::uint8_t r = p[0], g = step == 1 ? p[0] : p[1], b = step == 1 ? p[0] : p[2];
+            composeRGBPixel(r, g, b, &data[y * words_per_line + x]);
+        }
+    }
+    return pix;
+}
+
+struct LeptonicaDeskew {
+    float angle_deg = 0;  // the detected skew, in the tests' sign (lines' direction)
+    bool found = false;
+};
+
+// Leptonica's deskew as pixDeskew does it: a 1-bit copy, the skew search, the rotation.
+LeptonicaDeskew leptonica_deskew(PIX* page, bool rotate) {
+    PIX* binary = pixConvertTo1(page, 130);
+    l_float32 angle = 0, confidence = 0;
+    const bool found = pixFindSkew(binary, &angle, &confidence) == 0 && confidence > 0;
+    pixDestroy(&binary);
+    if (rotate) {
+        PIX* rotated = pixRotate(page, angle * 3.14159265f / 180.0f, L_ROTATE_AREA_MAP,
+                                 L_BRING_IN_WHITE, 0, 0);
+        pixDestroy(&rotated);
+    }
+    // pixFindSkew gives the angle to turn by; the lines lie at the opposite angle.
+    return {-angle, found};
+}
+
+void run_speed(int runs) {
+    struct Page {
+        const char* name;
+        TestPage spec;
+    };
+    const Page pages[] = {
+        {"full sheet", {.width = A4_WIDTH, .height = A4_HEIGHT, .angle_deg = 3.0f}},
+        {"on background",
+         {.width = A4_WIDTH, .height = A4_HEIGHT, .angle_deg = 3.0f, .paper_edge = 0.035f}},
+    };
+    std::printf("%-14s %10s %12s %10s\n", "page (colour)", "ours ms", "Leptonica ms", "ratio");
+    for (const Page& page : pages) {
+        const PageImage image = render_test_page(page.spec);
+        PIX* pix = to_pix(image);
+        std::vector<double> ours, theirs;
+        for (int run = 0; run < runs + 1; ++run) {  // the first run of each only warms up
+            auto start = Clock::now();
+            const auto result = straighten_page(image);
+            const double our_time = milliseconds_since(start);
+            if (!result || result->angle_rad == 0.0f) std::printf("  (not straightened!)\n");
+            start = Clock::now();
+            leptonica_deskew(pix, true);
+            const double their_time = milliseconds_since(start);
+            if (run == 0) continue;
+            ours.push_back(our_time);
+            theirs.push_back(their_time);
+        }
+        pixDestroy(&pix);
+        std::printf("%-14s %10.1f %12.1f %10.2f\n", page.name, median(ours), median(theirs),
+                    median(ours) / median(theirs));
+    }
+}
+
+void run_accuracy() {
+    struct Case {
+        float angle;
+        PixelFormat format;
+        float edge;
+        PageContent content;
+    };
+    const Case cases[] = {
+        {-9.0f, PixelFormat::Rgb8, 0, PageContent::Text},
+        {-7.3f, PixelFormat::Gray8, 0.035f, PageContent::Text},
+        {-5.55f, PixelFormat::Rgb8, 0.035f, PageContent::Text},
+        {-3.0f, PixelFormat::Gray8, 0, PageContent::Text},
+        {-1.26f, PixelFormat::Rgb8, 0, PageContent::Text},
+        {-0.45f, PixelFormat::Gray8, 0.035f, PageContent::Text},
+        {0.0f, PixelFormat::Rgb8, 0, PageContent::Text},
+        {0.0f, PixelFormat::Gray8, 0.035f, PageContent::Text},
+        {0.0f, PixelFormat::Gray8, 0, PageContent::Rules},
+        {0.33f, PixelFormat::Rgb8, 0, PageContent::Rules},
+        {0.62f, PixelFormat::Rgb8, 0.035f, PageContent::Text},
+        {1.9f, PixelFormat::Gray8, 0, PageContent::Text},
+        {3.0f, PixelFormat::Rgb8, 0, PageContent::Text},
+        {4.44f, PixelFormat::Gray8, 0.035f, PageContent::Text},
+        {6.8f, PixelFormat::Rgb8, 0.035f, PageContent::Text},
+        {8.17f, PixelFormat::Gray8, 0, PageContent::Text},
+        {9.0f, PixelFormat::Rgb8, 0.035f, PageContent::Rules},
+        {0.0f, PixelFormat::Gray8, 0, PageContent::Blank},
+        {0.0f, PixelFormat::Rgb8, 0, PageContent::Blank},
+    };
+    std::printf("%7s %-6s %-5s %-6s %9s %7s %8s %8s %10s\n", "truth", "format", "edge", "content",
+                "detected", "error", "rotated", "cropped", "Leptonica");
+    double worst = 0;
+    for (const Case& c : cases) {
+        const PageImage image = render_test_page({.width = A4_WIDTH,
+                                                  .height = A4_HEIGHT,
+                                                  .angle_deg = c.angle,
+                                                  .format = c.format,
+                                                  .paper_edge = c.edge,
+                                                  .content = c.content});
+        const auto result = straighten_page(image);
+        const float detected = result ? -result->angle_deg : 0.0f;
+        const bool rotated = result && result->angle_rad != 0.0f;
+        const float applied = rotated ? detected : 0.0f;
+        PIX* pix = to_pix(image);
+        const LeptonicaDeskew theirs = leptonica_deskew(pix, false);
+        pixDestroy(&pix);
+        const char* content = c.content == PageContent::Text    ? "text"
+                              : c.content == PageContent::Rules ? "rules"
+                                                                : "blank";
+        const bool counted = c.content != PageContent::Blank;
+        if (counted) worst = std::max(worst, double(std::fabs(applied - c.angle)));
+        std::printf("%7.2f %-6s %-5s %-7s %9.2f %7.2f %8s %8s %10.2f%s\n", c.angle,
+                    c.format == PixelFormat::Rgb8 ? "colour" : "grey", c.edge > 0 ? "yes" : "no",
+                    content, detected, applied - c.angle, rotated ? "yes" : "no",
+                    result && result->cropped ? "yes" : "no",
+                    theirs.found ? theirs.angle_deg : 0.0f,
+                    counted ? "" : "  (noise only, not counted)");
+    }
+    std::printf("largest error of the applied angle: %.3f°\n", worst);
+}
+
+long peak_rss_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void run_memory(int pages) {
+    const SharedImage image = std::make_shared<const PageImage>(render_test_page(
+        {.width = A4_WIDTH, .height = A4_HEIGHT, .angle_deg = 3.0f, .paper_edge = 0.035f}));
+    const long before = peak_rss_kib();
+    auto [sender, receiver] = make_channel<AppMessage>();
+    const auto start = Clock::now();
+    for (int i = 0; i < pages; ++i) {
+        spawn_job_thread(
+            [job = StraightenJob{sender, image, UiContext{}}] { run_straighten_job(job); });
+    }
+    // The user-interface thread applies each result as it arrives; the page then holds the new
+    // image instead of the old one. Here the results are counted and let go.
+    int received = 0;
+    while (received < pages) {
+        if (receiver.receive_for(std::chrono::milliseconds(100))) ++received;
+    }
+    const double seconds = milliseconds_since(start) / 1000;
+    const long after = peak_rss_kib();
+    const double page_mib = double(image->byte_count()) / (1 << 20);
+    std::printf("%d jobs at once on %u cores, %.1f s; page %.1f MiB\n", pages,
+                std::thread::hardware_concurrency(), seconds, page_mib);
+    std::printf(
+        "peak memory: %.0f MiB before the jobs, %.0f MiB with them: %.0f MiB for the jobs "
+        "(%.1f pages' worth)\n",
+        before / 1024.0, after / 1024.0, (after - before) / 1024.0,
+        (after - before) / 1024.0 / page_mib);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setMsgSeverity(L_SEVERITY_NONE);
+    const std::string mode = argc > 1 ? argv[1] : "speed";
+    const int count = argc > 2 ? std::atoi(argv[2]) : 0;
+    if (mode == "speed") {
+        run_speed(count > 0 ? count : 7);
+    } else if (mode == "accuracy") {
+        run_accuracy();
+    } else if (mode == "memory") {
+        run_memory(count > 0 ? count : 200);
+    } else {
+        std::fprintf(stderr, "usage: %s speed [runs] | accuracy | memory [pages]\n", argv[0]);
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,47 @@
+#include "main/jobs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <semaphore>
+
+#include "platform/os_error.h"
+#include "straighten/straighten.h"
+
+namespace {
+
+// One straighten thread is started per target page, with no upper limit, and each one's working
+// copies (an RGB rotation and previews) are as large as its page. So that a few hundred pages do
+// not exhaust memory, only as many jobs as the machine has cores do their pixel work at a time;
+// the others wait here holding nothing but a reference to their page's image.
+std::counting_semaphore<>& pixel_work_slots() {
+    static std::counting_semaphore<> slots(
+        std::max<std::ptrdiff_t>(1, std::thread::hardware_concurrency()));
+    return slots;
+}
+
+class PixelWorkSlot {
+  public:
+    PixelWorkSlot() { pixel_work_slots().acquire(); }
+    ~PixelWorkSlot() { pixel_work_slots().release(); }
+    PixelWorkSlot(const PixelWorkSlot&) = delete;
+    PixelWorkSlot& operator=(const PixelWorkSlot&) = delete;
+};
+
+}  // namespace
+
+void job_thread_spawn_failed(const std::system_error& error) {
+    std::fprintf(stderr, "failed to spawn thread: %s\n",
+                 platform::os_error_text(error.code().value()).c_str());
+    std::abort();
+}
+
+void run_straighten_job(StraightenJob job) {
+    std::optional<StraightenResult> result;
+    {
+        const PixelWorkSlot slot;
+        result = straighten_page(*job.image);
+    }
+    job.sender.send(PageStraightened{std::move(result), std::move(job.image)});
+    job.ui.request_repaint();
+}

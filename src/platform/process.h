@@ -1,0 +1,62 @@
+#pragma once
+// A child process whose standard output the parent reads through a pipe. The child's standard
+// input and standard error are the null device. Ending a child ends everything it has started
+// too (on POSIX its whole process group), so a script takes its helper programs with it.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/os_error.h"
+
+namespace platform {
+
+// The read end of a child's standard output; closed when the object goes.
+class OutputPipe {
+  public:
+    struct Native;
+    explicit OutputPipe(std::unique_ptr<Native> native);
+    OutputPipe(OutputPipe&&) noexcept;
+    OutputPipe& operator=(OutputPipe&&) noexcept;
+    ~OutputPipe();
+
+    // Waits for output and reads at most buffer.size() bytes of it: the count read, 0 at the
+    // end of the output, none on a read error.
+    std::optional<std::size_t> read(std::span<char> buffer);
+
+  private:
+    std::unique_ptr<Native> native_;
+};
+
+// A started child. Dropping it closes its handles; it neither waits for nor ends the process.
+class ChildProcess {
+  public:
+    struct Native;
+    explicit ChildProcess(std::unique_ptr<Native> native);
+    ChildProcess(ChildProcess&&) noexcept;
+    ChildProcess& operator=(ChildProcess&&) noexcept;
+    ~ChildProcess();
+
+    // The standard-output pipe, once; none after it has been taken.
+    std::optional<OutputPipe> take_output();
+    // Waits until the child has ended; false when waiting failed.
+    bool wait();
+    // Ends the child and the processes it started, with exit code 1 where the system lets the
+    // parent choose it; false when that failed.
+    bool terminate();
+
+  private:
+    std::unique_ptr<Native> native_;
+};
+
+// Starts `program` (a bare name is searched on the program path) with these arguments, all
+// UTF-8 texts, in the environment and current folder of this process. Returns as soon as the
+// process exists.
+std::variant<ChildProcess, OsError> start_process(const std::string& program,
+                                                  const std::vector<std::string>& arguments);
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+// The body of the scan thread. The demo scanner paints its pages; a real scanner is driven by
+// the scan script, whose output lines an output-reader thread passes on while this thread
+// decodes, converts and straightens each page and looks at the cancel flag.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "main/app_message.h"
+#include "main/channel.h"
+#include "main/scan_start.h"
+#include "platform/process.h"
+
+// The output reader's lines; an absent line says that no more will come.
+using LineSender = Sender<std::optional<std::string>>;
+using LineReceiver = Receiver<std::optional<std::string>>;
+
+struct OutputReaderJob {
+    LineSender line_sender;
+    platform::OutputPipe pipe;
+};
+
+void scan_thread_entry(ScanJob job);
+void run_scan_job(ScanJob job);
+
+// Sends one message (dropped when nobody receives any more), then asks for a repaint.
+void send_scan_message(const MessageSender& sender, const UiContext& ui, AppMessage message);
+
+// The body of the output-reader thread: every line of the pipe, then the end mark.
+void forward_output_lines(OutputReaderJob job);
+
+// What one real scan has seen and sent so far, and what it does with each output line.
+class ScanRun {
+  public:
+    explicit ScanRun(const ScanJob& job) : job_(job) {}
+
+    void handle_line(std::string_view line);
+    // The run's last message: nothing after an error; "ended unexpectedly" when the script
+    // neither finished nor was cancelled; else the summary.
+    void finish(bool cancelled);
+
+  private:
+    void handle_page(std::string_view path, std::optional<std::string_view> dpi_field);
+    void send(AppMessage message) const {
+        send_scan_message(job_.sender, job_.ui, std::move(message));
+    }
+
+    const ScanJob& job_;
+    ScanSummary summary_;
+    bool done_ = false;
+    bool error_seen_ = false;
+};

@@ -1,0 +1,518 @@
+#include "straighten/straighten.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "raster/convert.h"
+#include "raster/parallel_rows.h"
+#include "raster/resize.h"
+
+namespace {
+
+constexpr float PREVIEW_SIDE = 900.0f;
+constexpr float RADIANS_PER_DEGREE = 0.017453292f;
+constexpr std::uint64_t MIN_DARK_POINTS = 200;
+constexpr std::uint64_t POINTS_PER_SEARCH = 60000;
+constexpr float MIN_ROTATION_DEG = 0.2f;
+constexpr double MIN_SHARPNESS_GAIN = 1.03;
+
+using Histogram = std::array<std::uint64_t, 256>;
+
+// Float to unsigned 32 bits by truncation, saturating at both ends.
+std::uint32_t to_u32(float value) {
+    if (!(value > 0.0f)) return 0;
+    if (value >= 4294967296.0f) return std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(value);
+}
+
+// ---- grey conversion -----------------------------------------------------------------------
+
+// The formats whose grey rows are made here, one row at a time, straight from the page's own
+// samples; the others go through a full conversion first.
+bool has_row_grey(PixelFormat format) {
+    return format == PixelFormat::Gray8 || format == PixelFormat::GrayAlpha8 ||
+           format == PixelFormat::Rgb8 || format == PixelFormat::Rgba8;
+}
+
+// The same luminance as the raster layer's grey conversion (to_gray8), so a preview made row by
+// row here equals one made from the converted image.
+std::uint8_t luminance(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+    return static_cast<std::uint8_t>((19595u * r + 38470u * g + 7471u * b + 32768u) >> 16);
+}
+
+void grey_row(const PageImage& image, std::uint32_t y, std::uint8_t* out) {
+    const std::uint8_t* row = image.samples.data() + std::size_t(y) * image.row_bytes();
+    const std::uint32_t step = channel_count(image.format);
+    switch (image.format) {
+        case PixelFormat::Gray8:
+            std::memcpy(out, row, image.width);
+            return;
+        case PixelFormat::GrayAlpha8:
+            for (std::uint32_t x = 0; x < image.width; ++x)
+                out[x] = row[std::size_t(x) * 2];
+            return;
+        default:
+            for (std::uint32_t x = 0; x < image.width; ++x) {
+                const std::uint8_t* p = row + std::size_t(x) * step;
+                out[x] = luminance(p[0], p[1], p[2]);
+            }
+    }
+}
+
+// ---- the preview ---------------------------------------------------------------------------
+
+// The grey preview of a W × H image whose grey rows grey_row_of(y, out) writes: called once for
+// every row, from several threads at once. Each row is narrowed as soon as it is made, so no
+// full-size grey copy exists.
+template <typename GreyRowOf>
+GreyPreview preview_of_rows(std::uint32_t W, std::uint32_t H, const GreyRowOf& grey_row_of) {
+    const std::uint32_t longer = std::max(W, H);
+    GreyPreview preview;
+    preview.scale = std::min(PREVIEW_SIDE / static_cast<float>(longer), 1.0f);
+    if (W == 0 || H == 0) {  // nothing to look at
+        preview.width = W;
+        preview.height = H;
+        return preview;
+    }
+    if (preview.scale == 1.0f) {
+        preview.width = W;
+        preview.height = H;
+        preview.pixels.resize(std::size_t(W) * H);
+        parallel_rows(H, 128, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t y = begin; y < end; ++y)
+                grey_row_of(static_cast<std::uint32_t>(y), preview.pixels.data() + y * W);
+        });
+        return preview;
+    }
+
+    preview.width = std::max(to_u32(static_cast<float>(W) * preview.scale), 1u);
+    preview.height = std::max(to_u32(static_cast<float>(H) * preview.scale), 1u);
+    const TriangleAxis across = triangle_axis(W, preview.width);
+    const TriangleAxis down = triangle_axis(H, preview.height);
+    std::vector<float> rows(std::size_t(preview.width) * H);
+    parallel_rows(H, 64, [&](std::size_t begin, std::size_t end) {
+        std::vector<std::uint8_t> grey(W);
+        for (std::size_t y = begin; y < end; ++y) {
+            grey_row_of(static_cast<std::uint32_t>(y), grey.data());
+            resample_row(across, grey.data(), 1, rows.data() + y * preview.width);
+        }
+    });
+    preview.pixels.resize(std::size_t(preview.width) * preview.height);
+    parallel_rows(preview.height, 32, [&](std::size_t begin, std::size_t end) {
+        resample_columns(down, rows.data(), preview.width, static_cast<std::uint32_t>(begin),
+                         static_cast<std::uint32_t>(end),
+                         preview.pixels.data() + begin * preview.width);
+    });
+    return preview;
+}
+
+// ---- measurements on the preview -----------------------------------------------------------
+
+Histogram histogram_of(const std::vector<std::uint8_t>& pixels) {
+    Histogram histogram{};
+    for (std::uint8_t value : pixels)
+        ++histogram[value];
+    return histogram;
+}
+
+// The element at index ⌊len / 2⌋ of the counted values in ascending order; 255 when none.
+std::uint8_t median_of(const Histogram& histogram) {
+    std::uint64_t count = 0;
+    for (std::uint64_t n : histogram)
+        count += n;
+    if (count == 0) return 255;
+    std::uint64_t seen = 0;
+    for (int value = 0; value < 256; ++value) {
+        seen += histogram[value];
+        if (seen > count / 2) return static_cast<std::uint8_t>(value);
+    }
+    return 255;
+}
+
+// Otsu's threshold: the grey level that best separates ink from paper.
+int otsu_threshold(const Histogram& histogram, double pixel_count) {
+    double total = 0.0;
+    for (int t = 0; t < 256; ++t)
+        total += static_cast<double>(t) * static_cast<double>(histogram[t]);
+    int threshold = 128;
+    double best = -1.0;
+    double weight_back = 0.0, sum_back = 0.0;
+    for (int t = 0; t < 256; ++t) {
+        weight_back += static_cast<double>(histogram[t]);
+        if (weight_back == 0.0) continue;
+        const double weight_fore = pixel_count - weight_back;
+        if (weight_fore == 0.0) break;
+        sum_back += static_cast<double>(t) * static_cast<double>(histogram[t]);
+        const double mean_back = sum_back / weight_back;
+        const double mean_fore = (total - sum_back) / weight_fore;
+        const double difference = mean_back - mean_fore;
+        const double between = weight_fore * weight_back * (difference * difference);
+        if (between > best) {
+            threshold = t;
+            best = between;
+        }
+    }
+    return threshold;
+}
+
+// The dark pixels of the preview, thinned to every step-th so that a search stays bounded; none
+// when too few pixels are dark to show lines or when most of the page is dark.
+std::vector<SkewPoint> skew_points(const GreyPreview& preview) {
+    const Histogram histogram = histogram_of(preview.pixels);
+    const std::uint64_t pixel_count = std::uint64_t(preview.width) * preview.height;
+    const int threshold = otsu_threshold(histogram, static_cast<double>(pixel_count));
+    std::uint64_t dark = 0;
+    for (int t = 0; t < threshold; ++t)
+        dark += histogram[t];
+    if (dark < MIN_DARK_POINTS || dark > pixel_count / 2) return {};
+
+    const std::uint64_t step = std::max<std::uint64_t>(1, dark / POINTS_PER_SEARCH);
+    std::vector<SkewPoint> points;
+    points.reserve(dark / step + 1);
+    std::uint64_t until_next = 0;
+    for (std::uint32_t y = 0; y < preview.height; ++y) {
+        const std::uint8_t* row = preview.pixels.data() + std::size_t(y) * preview.width;
+        for (std::uint32_t x = 0; x < preview.width; ++x) {
+            if (row[x] >= threshold) continue;
+            if (until_next == 0) {
+                points.push_back({static_cast<float>(x), static_cast<float>(y)});
+                until_next = step;
+            }
+            --until_next;
+        }
+    }
+    return points;
+}
+
+std::vector<double> scores_of(std::span<const SkewPoint> points, float diagonal, std::uint32_t bins,
+                              const std::vector<float>& angles) {
+    std::vector<double> scores(angles.size());
+    parallel_rows(angles.size(), 1, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            scores[i] = projection_score(points, diagonal, bins, angles[i]);
+    });
+    return scores;
+}
+
+// Raises best and angle to the first trial angle that beats best strictly, so ties keep the
+// earlier angle.
+void keep_best(const std::vector<float>& angles, const std::vector<double>& scores, double& best,
+               float& angle) {
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        if (scores[i] > best) {
+            angle = angles[i];
+            best = scores[i];
+        }
+    }
+}
+
+// The angle A in degrees of the dominant line direction, 0 when none stands out.
+float detect_angle(const GreyPreview& preview) {
+    const std::vector<SkewPoint> points = skew_points(preview);
+    if (points.empty()) return 0.0f;
+    const float width = static_cast<float>(preview.width);
+    const float height = static_cast<float>(preview.height);
+    const float diagonal = std::sqrt(width * width + height * height);
+    const std::uint32_t bins = static_cast<std::uint32_t>(std::ceil(diagonal)) + 4;
+    return find_skew_angle(points, diagonal, bins);
+}
+
+// The median grey of the preview's outer three pixels on every side: what the corners that a
+// rotation uncovers are filled with.
+std::uint8_t background_grey(const GreyPreview& preview) {
+    const std::int64_t w = preview.width, h = preview.height;
+    Histogram histogram{};
+    for (std::int64_t y = 0; y < h; ++y) {
+        const std::uint8_t* row = preview.pixels.data() + std::size_t(y) * preview.width;
+        const bool border_row = y < 3 || y >= h - 3;
+        for (std::int64_t x = 0; x < w; ++x)
+            if (border_row || x < 3 || x >= w - 3) ++histogram[row[x]];
+    }
+    return median_of(histogram);
+}
+
+// ---- full-resolution passes ----------------------------------------------------------------
+
+// The rows of the rotation that one thread makes. Per pixel, the source position of the output
+// pixel's centre; where all four neighbours lie inside the source, their bilinear blend.
+struct RotationRows {
+    const std::uint8_t* pixels;  // the source, Rgb8 or Gray8
+    std::size_t source_row;      // bytes per source row
+    float s, c, half_w, half_h, last_x, last_y;
+    const float* dx_c;  // dx · c and dx · s of every column: the same products for every row
+    const float* dx_s;
+    std::uint32_t width;
+    std::uint8_t background;
+
+    // Channels is 3 for an RGB source and 1 for a grey one, whose three equal channels are
+    // sampled once and written three times.
+    template <std::uint32_t Channels>
+    void make(std::size_t y, std::uint8_t* out) const {
+        const float dy = static_cast<float>(y) + 0.5f - half_h;
+        const float dy_s = dy * s, dy_c = dy * c;
+        for (std::uint32_t x = 0; x < width; ++x, out += 3) {
+            const float sx = half_w + dx_c[x] + dy_s - 0.5f;
+            const float sy = half_h - dx_s[x] + dy_c - 0.5f;
+            if (!(sx >= 0.0f && sx < last_x && sy >= 0.0f && sy < last_y)) {
+                out[0] = out[1] = out[2] = background;
+                continue;
+            }
+            const std::uint32_t x0 = static_cast<std::uint32_t>(sx);
+            const std::uint32_t y0 = static_cast<std::uint32_t>(sy);
+            const float fx = sx - static_cast<float>(x0), fy = sy - static_cast<float>(y0);
+            const float gx = 1.0f - fx, gy = 1.0f - fy;
+            const std::uint8_t* top = pixels + y0 * source_row + std::size_t(x0) * Channels;
+            const std::uint8_t* bottom = top + source_row;
+            for (std::uint32_t k = 0; k < Channels; ++k) {
+                const float v =
+                    (BYTE_VALUE[top[k]] * gx + BYTE_VALUE[top[k + Channels]] * fx) * gy +
+                    (BYTE_VALUE[bottom[k]] * gx + BYTE_VALUE[bottom[k + Channels]] * fx) * fy;
+                out[k] = static_cast<std::uint8_t>(std::min(static_cast<double>(v) + 0.5, 255.0));
+            }
+            if constexpr (Channels == 1) out[1] = out[2] = out[0];
+        }
+    }
+
+    // Every byte as a float, so the blend reads its samples without converting each one.
+    static constexpr std::array<float, 256> BYTE_VALUE = [] {
+        std::array<float, 256> values{};
+        for (int i = 0; i < 256; ++i)
+            values[i] = static_cast<float>(i);
+        return values;
+    }();
+};
+
+struct Rotated {
+    PageImage image;
+    GreyPreview preview;
+};
+
+// The input rotated by phi radians about its centre with bilinear sampling, as 8-bit RGB of the
+// same size; positions whose four neighbours are not all inside the input keep the background.
+// Its grey preview is made along with it, from each row while it is fresh.
+Rotated rotate_rgb(const PageImage& input, float phi, std::uint8_t background) {
+    PageImage converted;
+    const PageImage* source = &input;
+    if (input.format != PixelFormat::Rgb8 && input.format != PixelFormat::Gray8) {
+        converted = to_rgb8(input);
+        source = &converted;
+    }
+    const std::uint32_t W = input.width, H = input.height;
+    PageImage output;
+    output.format = PixelFormat::Rgb8;
+    output.width = W;
+    output.height = H;
+    output.samples.resize(std::size_t(W) * H * 3);
+
+    const float s = std::sin(phi), c = std::cos(phi);
+    const float half_w = static_cast<float>(W) / 2.0f;
+    std::vector<float> dx_c(W), dx_s(W);
+    for (std::uint32_t x = 0; x < W; ++x) {
+        const float dx = static_cast<float>(x) + 0.5f - half_w;
+        dx_c[x] = dx * c;
+        dx_s[x] = dx * s;
+    }
+    const RotationRows rows{source->samples.data(),
+                            source->row_bytes(),
+                            s,
+                            c,
+                            half_w,
+                            static_cast<float>(H) / 2.0f,
+                            static_cast<float>(W) - 1.0f,
+                            static_cast<float>(H) - 1.0f,
+                            dx_c.data(),
+                            dx_s.data(),
+                            W,
+                            background};
+    const bool grey = source->format == PixelFormat::Gray8;
+    GreyPreview preview = preview_of_rows(W, H, [&](std::uint32_t y, std::uint8_t* grey_out) {
+        std::uint8_t* out = output.samples.data() + std::size_t(y) * W * 3;
+        grey ? rows.make<1>(y, out) : rows.make<3>(y, out);
+        grey_row(output, y, grey_out);
+    });
+    return {std::move(output), std::move(preview)};
+}
+
+struct CropBox {
+    std::uint32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+// The paper's rectangle in pixels of the working image, when the preview shows paper against
+// a background of clearly different brightness and cutting it away removes at least 3 %.
+std::optional<CropBox> find_crop(const GreyPreview& preview, std::uint32_t W, std::uint32_t H) {
+    const std::uint32_t w = preview.width, h = preview.height;
+    if (w < 40 || h < 40) return std::nullopt;
+    const std::uint32_t shorter = std::min(w, h);
+    const std::uint32_t margin = std::max(shorter / 50, 2u);
+    const auto at = [&](std::uint32_t x, std::uint32_t y) {
+        return preview.pixels[std::size_t(y) * w + x];
+    };
+
+    // Four strips: the corners belong to a row strip and a column strip and count twice.
+    Histogram border{};
+    for (std::uint32_t i = 0; i < margin; ++i) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            ++border[at(x, i)];
+            ++border[at(x, h - 1 - i)];
+        }
+        for (std::uint32_t y = 0; y < h; ++y) {
+            ++border[at(i, y)];
+            ++border[at(w - 1 - i, y)];
+        }
+    }
+    Histogram centre{};
+    for (std::uint32_t y = h / 4 + 1; y < 3 * h / 4; ++y)
+        for (std::uint32_t x = w / 4 + 1; x < 3 * w / 4; ++x)
+            ++centre[at(x, y)];
+    const int B = median_of(border), C = median_of(centre);
+    if (std::abs(B - C) <= 24) return std::nullopt;
+
+    std::vector<std::uint32_t> row_counts(h), column_counts(w);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            if (std::abs(at(x, y) - B) < 26) continue;
+            ++row_counts[y];
+            ++column_counts[x];
+        }
+    }
+    const auto first_last =
+        [](const std::vector<std::uint32_t>& counts,
+           std::uint32_t threshold) -> std::optional<std::pair<std::uint32_t, std::uint32_t>> {
+        const auto reaches = [threshold](std::uint32_t count) { return count >= threshold; };
+        const auto first = std::find_if(counts.begin(), counts.end(), reaches);
+        if (first == counts.end()) return std::nullopt;
+        const auto last = std::find_if(counts.rbegin(), counts.rend(), reaches);
+        return std::pair{static_cast<std::uint32_t>(first - counts.begin()),
+                         static_cast<std::uint32_t>(counts.rend() - last - 1)};
+    };
+    const auto rows = first_last(row_counts, std::max(w / 12, 3u));
+    const auto columns = first_last(column_counts, std::max(h / 12, 3u));
+    if (!rows || !columns) return std::nullopt;
+    const auto [top, bottom] = *rows;
+    const auto [left, right] = *columns;
+    if (!(top + 10 < bottom && left + 10 < right)) return std::nullopt;
+
+    const std::uint32_t pad =
+        static_cast<std::uint32_t>(std::ceil(static_cast<float>(shorter) * 0.004f));
+    const float inv = 1.0f / preview.scale;
+    const auto inner_end = [pad](std::uint32_t last) { return last > pad ? last - pad : 0u; };
+    CropBox box;
+    box.x = to_u32(static_cast<float>(left + pad) * inv);
+    box.y = to_u32(static_cast<float>(top + pad) * inv);
+    box.width =
+        to_u32((static_cast<float>(inner_end(right)) - static_cast<float>(left + pad)) * inv);
+    box.height =
+        to_u32((static_cast<float>(inner_end(bottom)) - static_cast<float>(top + pad)) * inv);
+    box.width = std::min(W > box.x ? W - box.x : 0u, box.width);
+    box.height = std::min(H > box.y ? H - box.y : 0u, box.height);
+    const float kept = static_cast<float>(box.width) * static_cast<float>(box.height);
+    if (kept > static_cast<float>(H) * (static_cast<float>(W) * 0.97f)) return std::nullopt;
+    return box;
+}
+
+PageImage copy_box(const PageImage& image, const CropBox& box) {
+    PageImage result;
+    result.format = image.format;
+    result.width = box.width;
+    result.height = box.height;
+    result.samples.resize(result.byte_count());
+    const std::size_t offset = std::size_t(box.x) * pixel_size(image.format);
+    const std::size_t length = result.row_bytes();
+    parallel_rows(box.height, 256, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t y = begin; y < end; ++y)
+            std::memcpy(result.samples.data() + y * length,
+                        image.samples.data() + (box.y + y) * image.row_bytes() + offset, length);
+    });
+    return result;
+}
+
+}  // namespace
+
+GreyPreview grey_preview(const PageImage& image) {
+    PageImage converted;
+    const PageImage* source = &image;
+    if (!has_row_grey(image.format)) {
+        converted = to_gray8(image);
+        source = &converted;
+    }
+    return preview_of_rows(image.width, image.height, [&](std::uint32_t y, std::uint8_t* grey) {
+        grey_row(*source, y, grey);
+    });
+}
+
+double projection_score(std::span<const SkewPoint> points, float diagonal, std::uint32_t bins,
+                        float angle_deg) {
+    const float theta = angle_deg * RADIANS_PER_DEGREE;
+    const float s = std::sin(theta), c = std::cos(theta);
+    const float middle = diagonal * 0.5f;
+    std::vector<std::uint32_t> counts(bins, 0);
+    for (const SkewPoint& point : points) {
+        const float r = std::max(middle + (point.y * c - point.x * s), 0.0f);
+        const std::uint32_t bin = to_u32(r);
+        if (bin < bins) ++counts[bin];
+    }
+    double score = 0.0;
+    for (std::uint32_t count : counts)
+        score += static_cast<double>(count) * count;
+    return score;
+}
+
+float find_skew_angle(std::span<const SkewPoint> points, float diagonal, std::uint32_t bins) {
+    std::vector<float> coarse{0.0f};
+    for (float a = -10.0f; a <= 10.0f; a += 0.5f)
+        coarse.push_back(a);
+    const std::vector<double> coarse_scores = scores_of(points, diagonal, bins, coarse);
+    const double base = coarse_scores[0];
+    double best = base;
+    float angle = 0.0f;
+    keep_best(coarse, coarse_scores, best, angle);
+
+    std::vector<float> fine;
+    const float last = angle + 0.5f;
+    for (float a = angle - 0.5f; a <= last; a += 0.1f)
+        fine.push_back(a);
+    keep_best(fine, scores_of(points, diagonal, bins, fine), best, angle);
+
+    return best < base * MIN_SHARPNESS_GAIN ? 0.0f : angle;
+}
+
+std::optional<StraightenResult> straighten_page(const PageImage& image) {
+    const float W = static_cast<float>(image.width), H = static_cast<float>(image.height);
+    GreyPreview preview = grey_preview(image);
+    const float angle = detect_angle(preview);
+
+    std::optional<PageImage> rotated;
+    float angle_rad = 0.0f;
+    if (std::fabs(angle) >= MIN_ROTATION_DEG) {
+        angle_rad = -RADIANS_PER_DEGREE * angle;
+        Rotated turned = rotate_rgb(image, angle_rad, background_grey(preview));
+        rotated = std::move(turned.image);
+        preview = std::move(turned.preview);
+    }
+    // Unrotated, the working image is the input itself, and its preview is the one measured.
+    const PageImage& working = rotated ? *rotated : image;
+    const std::optional<CropBox> box = find_crop(preview, image.width, image.height);
+    if (!rotated && !box) return std::nullopt;
+
+    StraightenResult result;
+    result.source_width = W;
+    result.source_height = H;
+    result.angle_rad = angle_rad;
+    result.angle_deg = -angle;
+    if (box) {
+        result.image = copy_box(working, *box);
+        result.crop_x = static_cast<float>(box->x);
+        result.crop_y = static_cast<float>(box->y);
+        result.crop_width = static_cast<float>(box->width);
+        result.crop_height = static_cast<float>(box->height);
+        result.cropped = true;
+    } else {
+        result.image = std::move(*rotated);
+        result.crop_width = W;
+        result.crop_height = H;
+    }
+    return result;
+}

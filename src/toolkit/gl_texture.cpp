@@ -1,0 +1,85 @@
+#include "toolkit/gl_texture.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cstdint>
+
+// Names of OpenGL 3 that an OpenGL 1.1 header may lack; the functions are all 1.1.
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+#ifndef GL_R8
+#define GL_R8 0x8229
+#endif
+#ifndef GL_TEXTURE_SWIZZLE_RGBA
+#define GL_TEXTURE_SWIZZLE_RGBA 0x8E46
+#endif
+
+namespace {
+
+class GlTexture final : public Texture {
+  public:
+    GlTexture(std::string name, GLuint id, std::uint32_t width, std::uint32_t height,
+              std::shared_ptr<const bool> renderer_alive)
+        : name_(std::move(name)),
+          id_(id),
+          width_(width),
+          height_(height),
+          renderer_alive_(std::move(renderer_alive)) {}
+    ~GlTexture() override {
+        if (*renderer_alive_) glDeleteTextures(1, &id_);
+    }
+    void* id() const override { return reinterpret_cast<void*>(std::uintptr_t(id_)); }
+    std::uint32_t width() const override { return width_; }
+    std::uint32_t height() const override { return height_; }
+    const std::string& name() const override { return name_; }
+
+  private:
+    std::string name_;
+    GLuint id_;
+    std::uint32_t width_, height_;
+    std::shared_ptr<const bool> renderer_alive_;
+};
+
+struct GlFormat {
+    GLint internal;
+    GLenum pixels;
+};
+
+}  // namespace
+
+UiTexture make_gl_texture(const std::string& name, const PageImage& image,
+                          std::shared_ptr<const bool> renderer_alive) {
+    GlFormat format;
+    switch (image.format) {
+        case PixelFormat::Gray8:
+            format = {GL_R8, GL_RED};
+            break;
+        case PixelFormat::Rgb8:
+            format = {GL_RGB8, GL_RGB};
+            break;
+        case PixelFormat::Rgba8:
+            format = {GL_RGBA8, GL_RGBA};
+            break;
+        default:
+            return nullptr;
+    }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (image.format == PixelFormat::Gray8) {
+        // One channel on the GPU, drawn as opaque grey.
+        const GLint grey[] = {GL_RED, GL_RED, GL_RED, GL_ONE};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, grey);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows are packed without padding
+    glTexImage2D(GL_TEXTURE_2D, 0, format.internal, GLsizei(image.width), GLsizei(image.height), 0,
+                 format.pixels, GL_UNSIGNED_BYTE, image.samples.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return std::make_shared<GlTexture>(name, id, image.width, image.height,
+                                       std::move(renderer_alive));
+}

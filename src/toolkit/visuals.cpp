@@ -1,0 +1,102 @@
+#include "toolkit/visuals.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <variant>
+
+#include "toolkit/style.h"
+#include "toolkit/svg_rasterizer.h"
+
+namespace {
+
+Visuals* current = nullptr;
+
+std::uint32_t pixels(float points, float scale) {
+    return static_cast<std::uint32_t>(std::max(1.0f, std::round(points * scale)));
+}
+
+}  // namespace
+
+Visuals::Visuals(float content_scale, bool system_dark, TextureLoader load_texture)
+    : content_scale_(content_scale),
+      system_dark_(system_dark),
+      load_texture_(std::move(load_texture)) {
+    assert(current == nullptr);
+    current = this;
+}
+
+Visuals::~Visuals() {
+    current = nullptr;
+}
+
+void Visuals::set_styles(const ToolkitStyle& light, const ToolkitStyle& dark) {
+    light_style_ = light;
+    dark_style_ = dark;
+    style_applied_ = false;
+}
+
+bool Visuals::begin_frame() {
+    const bool dark = preference_ == ThemePreference::Dark ||
+                      (preference_ == ThemePreference::System && system_dark_);
+    if (dark != dark_) style_applied_ = false;
+    dark_ = dark;
+    const ToolkitStyle& chosen = style();
+    if (!style_applied_) ImGui::GetStyle() = imgui_style(chosen, dark_, content_scale_);
+    style_applied_ = true;
+
+    const FontSizes sizes{chosen.body_text_size, chosen.small_text_size};
+    if (fonts_built_ && sizes == font_sizes_) return false;
+    fonts_ = load_fonts(sizes, content_scale_);
+    font_sizes_ = sizes;
+    fonts_built_ = true;
+    return true;
+}
+
+ImTextureID Visuals::svg_texture(const IconImage& icon) {
+    if (!svg_loader_ || !icon.svg) return nullptr;
+    auto found = svg_textures_.find(icon.resource_name);
+    if (found != svg_textures_.end()) return found->second ? found->second->id() : nullptr;
+
+    UiTexture texture;
+    auto raster = rasterize_svg(*icon.svg, pixels(icon.width_pt, content_scale_),
+                                pixels(icon.height_pt, content_scale_));
+    if (const auto* image = std::get_if<PageImage>(&raster)) {
+        texture = load_texture_(icon.resource_name, *image);
+    } else {
+        std::fprintf(stderr, "%s: %s\n", icon.resource_name.c_str(),
+                     std::get<std::string>(raster).c_str());
+    }
+    // A drawing that cannot be drawn is remembered too, so it is not tried again every frame.
+    svg_textures_.emplace(icon.resource_name, texture);
+    return texture ? texture->id() : nullptr;
+}
+
+Visuals& current_visuals() {
+    assert(current != nullptr);
+    return *current;
+}
+
+ImFont* small_font() {
+    return current_visuals().fonts().small;
+}
+ImFont* bold_font() {
+    return current_visuals().fonts().bold;
+}
+const ToolkitStyle& toolkit_style() {
+    return current_visuals().style();
+}
+ImTextureID svg_texture(const IconImage& icon) {
+    return current_visuals().svg_texture(icon);
+}
+
+void draw_icon(const IconImage& icon) {
+    const float scale = current_visuals().content_scale();
+    const ImVec2 size(icon.width_pt * scale, icon.height_pt * scale);
+    if (ImTextureID texture = svg_texture(icon)) {
+        ImGui::Image(texture, size, ImVec2(0, 0), ImVec2(1, 1), to_imvec4(icon.tint));
+    } else {
+        ImGui::Dummy(size);
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// What the GUI library draws with, one set per GUI context: the light and dark styles and the
+// theme preference that picks one, the fonts at the content scale, and the SVG images cached by
+// resource name. The window shell and the headless test harness each own one and make it the
+// current one; the free functions at the end read the current one.
+
+#include <imgui.h>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "main/icons.h"
+#include "toolkit/fonts.h"
+#include "toolkit/ui_context.h"
+
+using TextureLoader = std::function<UiTexture(const std::string& name, const PageImage& image)>;
+
+class Visuals {
+  public:
+    // `system_dark` is the system's preference, asked once by the owner.
+    Visuals(float content_scale, bool system_dark, TextureLoader load_texture);
+    ~Visuals();
+    Visuals(const Visuals&) = delete;
+    Visuals& operator=(const Visuals&) = delete;
+
+    void set_theme_preference(ThemePreference preference) { preference_ = preference; }
+    void set_styles(const ToolkitStyle& light, const ToolkitStyle& dark);
+    void install_svg_loader() { svg_loader_ = true; }
+
+    // Start of a frame, before the GUI library's: picks light or dark, puts that style in place,
+    // and rebuilds the fonts when their sizes changed. True when the font atlas was rebuilt, so
+    // the renderer has to upload it again.
+    bool begin_frame();
+
+    bool dark() const { return dark_; }
+    float content_scale() const { return content_scale_; }
+    const ToolkitStyle& style() const { return dark_ ? dark_style_ : light_style_; }
+    const LoadedFonts& fonts() const { return fonts_; }
+    // The texture of an SVG image, rasterised white at the size it is shown in on first use and
+    // kept under its resource name; null without an SVG loader or when the drawing is unreadable.
+    ImTextureID svg_texture(const IconImage& icon);
+    // Lets go of every texture; the window shell calls it while its renderer still exists.
+    void release_textures() { svg_textures_.clear(); }
+
+  private:
+    float content_scale_;
+    bool system_dark_;
+    TextureLoader load_texture_;
+    ThemePreference preference_ = ThemePreference::System;
+    ToolkitStyle light_style_, dark_style_;
+    bool dark_ = false;
+    bool style_applied_ = false;  // the GUI library holds the style of dark_
+    bool svg_loader_ = false;
+    bool fonts_built_ = false;
+    FontSizes font_sizes_;
+    LoadedFonts fonts_;
+    std::unordered_map<std::string, UiTexture> svg_textures_;
+};
+
+// For the UI code: the current GUI context's visuals (asserted to exist).
+Visuals& current_visuals();
+ImFont* small_font();
+ImFont* bold_font();
+const ToolkitStyle& toolkit_style();  // the style of this frame's theme
+ImTextureID svg_texture(const IconImage& icon);
+// The icon as an image item of its size in points, tinted; an empty item of that size when it
+// cannot be drawn.
+void draw_icon(const IconImage& icon);

@@ -1,0 +1,249 @@
+#include "toolkit/window.h"
+
+#include <GLFW/glfw3.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "platform/theme.h"
+#include "toolkit/scale.h"
+#include "toolkit/visuals.h"
+#include "toolkit/window_backend.h"
+#include "toolkit/window_system.h"
+
+namespace {
+
+// Frames drawn after the last input: the GUI library shows some results of an input (hover
+// after a move, a window that sizes itself to new content) one or two frames late.
+constexpr int SETTLE_FRAMES = 3;
+
+std::string& last_glfw_error() {
+    static std::string error;
+    return error;
+}
+
+void remember_glfw_error(int, const char* description) {
+    last_glfw_error() = description ? description : "";
+}
+
+std::string failure(const char* what) {
+    return last_glfw_error().empty() ? std::string(what)
+                                     : std::string(what) + ": " + last_glfw_error();
+}
+
+WindowBackend& backend_of(GLFWwindow* window) {
+    return *static_cast<WindowBackend*>(glfwGetWindowUserPointer(window));
+}
+
+// Every input wakes the loop for a few frames. The GUI library's own callbacks are installed
+// after these and call them on.
+void install_input_callbacks(GLFWwindow* window) {
+    glfwSetCursorPosCallback(window,
+                             [](GLFWwindow* w, double, double) { backend_of(w).note_input(); });
+    glfwSetMouseButtonCallback(window,
+                               [](GLFWwindow* w, int, int, int) { backend_of(w).note_input(); });
+    glfwSetScrollCallback(window,
+                          [](GLFWwindow* w, double, double) { backend_of(w).note_input(); });
+    glfwSetKeyCallback(window,
+                       [](GLFWwindow* w, int, int, int, int) { backend_of(w).note_input(); });
+    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned) { backend_of(w).note_input(); });
+    glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { backend_of(w).note_input(); });
+    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { backend_of(w).note_input(); });
+    glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { backend_of(w).note_input(); });
+    glfwSetFramebufferSizeCallback(window,
+                                   [](GLFWwindow* w, int, int) { backend_of(w).note_input(); });
+    glfwSetWindowCloseCallback(window, [](GLFWwindow* w) { backend_of(w).note_input(); });
+    glfwSetDropCallback(window, [](GLFWwindow* w, int count, const char** paths) {
+        WindowBackend& backend = backend_of(w);
+        for (int i = 0; i < count; ++i) {
+            // GLFW hands over UTF-8; the path type converts it to the system's encoding.
+            backend.add_dropped_file(
+                std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(paths[i]))));
+        }
+        backend.note_input();
+    });
+}
+
+int pixels(float points, float scale) {
+    return int(std::lround(points * scale));
+}
+
+float monitor_content_scale() {
+    float x = 1, y = 1;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
+    return x > 0 ? x : 1.0f;
+}
+
+GLFWwindow* create_window(const WindowOptions& options, float scale) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once its options are in place
+    glfwWindowHint(GLFW_FOCUS_ON_SHOW, options.activate ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
+    return glfwCreateWindow(pixels(options.inner_width_pt, scale),
+                            pixels(options.inner_height_pt, scale), options.title.c_str(), nullptr,
+                            nullptr);
+}
+
+void apply_window_options(GLFWwindow* window, const WindowOptions& options, float scale) {
+    glfwSetWindowSizeLimits(window, pixels(options.min_inner_width_pt, scale),
+                            pixels(options.min_inner_height_pt, scale), GLFW_DONT_CARE,
+                            GLFW_DONT_CARE);
+    if (options.icon.width > 0 &&
+        options.icon.rgba.size() >= std::size_t(options.icon.width) * options.icon.height * 4) {
+        GLFWimage icon{int(options.icon.width), int(options.icon.height),
+                       const_cast<unsigned char*>(options.icon.rgba.data())};
+        glfwSetWindowIcon(window, 1, &icon);
+    }
+    set_opening_hints(window, options.always_below, !options.activate);
+}
+
+// Sleeps until there is something to draw: input, a repaint request or a repaint deadline.
+void wait_for_work(WindowBackend& backend, bool frames_owed) {
+    if (frames_owed) {
+        glfwPollEvents();
+        return;
+    }
+    const auto next = backend.schedule().next();
+    if (!next) {
+        glfwWaitEvents();
+        return;
+    }
+    const std::chrono::duration<double> wait = *next - RepaintSchedule::Clock::now();
+    if (wait.count() <= 0) {
+        glfwPollEvents();
+    } else {
+        glfwWaitEventsTimeout(wait.count());
+    }
+}
+
+class FrameLoop {
+  public:
+    FrameLoop(GLFWwindow* window, WindowBackend& backend, Visuals& visuals)
+        : window_(window), backend_(backend), visuals_(visuals) {}
+
+    void run(AppCallbacks& app, const UiContext& ui) {
+        int settle = SETTLE_FRAMES;  // the first frames are owed to the window's appearance
+        while (!glfwWindowShouldClose(window_)) {
+            wait_for_work(backend_, settle > 0);
+            if (backend_.take_input()) settle = SETTLE_FRAMES;
+            const bool due = backend_.schedule().take_due(RepaintSchedule::Clock::now());
+            if (!due && settle == 0) continue;
+            if (settle > 0) --settle;
+            draw_frame(app, ui);
+        }
+    }
+
+  private:
+    void draw_frame(AppCallbacks& app, const UiContext& ui) {
+        backend_.begin_frame();
+        if (visuals_.begin_frame() && renderer_started_) {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+        }
+        ImGui_ImplOpenGL3_NewFrame();  // uploads the font atlas on its first call
+        renderer_started_ = true;
+        ImGui_ImplGlfw_NewFrame();
+        ImGui::NewFrame();
+
+        app.apply_job_messages(ui);
+        app.build_frame_ui(ui);
+
+        ImGui::Render();
+        int width = 0, height = 0;
+        glfwGetFramebufferSize(window_, &width, &height);
+        glViewport(0, 0, width, height);
+        const ImVec4 background = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+        glClearColor(background.x, background.y, background.z, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        backend_.deliver_captures();
+        glfwSwapBuffers(window_);
+    }
+
+    GLFWwindow* window_;
+    WindowBackend& backend_;
+    Visuals& visuals_;
+    bool renderer_started_ = false;
+};
+
+// Everything that lives exactly as long as the window, torn down in the reverse order.
+struct GlfwSession {
+    bool ok = glfwInit() == GLFW_TRUE;
+    ~GlfwSession() {
+        if (ok) glfwTerminate();
+    }
+};
+struct WindowHandle {
+    GLFWwindow* window;
+    ~WindowHandle() {
+        if (window) glfwDestroyWindow(window);
+    }
+};
+struct ImGuiSession {
+    ImGuiSession() { ImGui::CreateContext(); }
+    ~ImGuiSession() { ImGui::DestroyContext(); }
+};
+
+}  // namespace
+
+std::optional<std::string> run_toolkit(const WindowOptions& options, AppFactory create_app) {
+    glfwSetErrorCallback(remember_glfw_error);
+    GlfwSession glfw;
+    if (!glfw.ok) return failure("the window system cannot be used");
+
+    WindowHandle handle{create_window(options, monitor_content_scale())};
+    if (!handle.window) return failure("the window cannot be created");
+    GLFWwindow* window = handle.window;
+    float scale_x = 1, scale_y = 1;
+    glfwGetWindowContentScale(window, &scale_x, &scale_y);
+    const float scale = scale_x > 0 ? scale_x : 1.0f;
+    content_scale() = scale;
+    glfwSetWindowSize(window, pixels(options.inner_width_pt, scale),
+                      pixels(options.inner_height_pt, scale));
+    apply_window_options(window, options, scale);
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+
+    ImGuiSession imgui;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of the window layout is stored between runs
+    io.LogFilename = nullptr;
+    // Frames stop while nothing happens, so a blinking text cursor could stop in its dark phase.
+    io.ConfigInputTextCursorBlink = false;
+
+    std::shared_ptr<WindowBackend> backend;
+    Visuals visuals(scale, platform::system_prefers_dark(),
+                    [&backend](const std::string& name, const PageImage& image) {
+                        return backend->load_texture(name, image);
+                    });
+    backend = std::make_shared<WindowBackend>(window, visuals);
+    glfwSetWindowUserPointer(window, backend.get());
+    install_input_callbacks(window);
+    if (!ImGui_ImplGlfw_InitForOpenGL(window, true))
+        return failure("the window's input cannot be read");
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        ImGui_ImplGlfw_Shutdown();
+        return failure("the OpenGL 3 renderer cannot be started");
+    }
+    const UiContext ui(backend);
+
+    glfwShowWindow(window);
+    {
+        std::unique_ptr<AppCallbacks> app = create_app(ui);
+        FrameLoop(window, *backend, visuals).run(*app, ui);
+    }  // the application and its textures go while the renderer exists
+    visuals.release_textures();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplGlfw_Shutdown();
+    backend->detach();
+    return std::nullopt;
+}

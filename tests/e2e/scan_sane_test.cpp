@@ -1,0 +1,233 @@
+// Discovery and scans through the real scripts and the real job, against SANE's test backend.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "../scan/language_guard.h"
+#include "../scan/scan_messages.h"
+#include "sane_scanner.h"
+#include "scan/discovery.h"
+#include "scan/scan_job.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+using Devices = std::vector<ScannerDevice>;
+
+ScanOptions options(std::uint32_t dpi, ColorMode mode, ScanSource source,
+                    PaperSize paper = PaperSize::A4) {
+    return {dpi, paper, mode, source, false};
+}
+
+void start(ScanHarness& harness) {
+    std::thread([job = harness.job]() mutable { run_scan_job(std::move(job)); }).detach();
+}
+
+std::vector<AppMessage> scan(const std::string& device, ScanOptions scan_options,
+                             bool until_failure = true) {
+    ScanHarness harness(device, scan_options);
+    start(harness);
+    return harness.until_end(until_failure);
+}
+
+std::vector<const PageImage*> pages_in(const std::vector<AppMessage>& messages) {
+    std::vector<const PageImage*> pages;
+    for (const auto& message : messages) {
+        if (auto* page = std::get_if<PageScanned>(&message)) pages.push_back(&page->page.image);
+    }
+    return pages;
+}
+
+// Whether the application folder is empty again (the job removes its folder when it ends;
+// after a failure that happens once the script has ended).
+bool job_folders_gone(const fs::path& temp, std::chrono::milliseconds limit = 10s) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (!fs::exists(temp / "Vyk Orvel") || fs::is_empty(temp / "Vyk Orvel")) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+// How many processes have `text` in their command line (scanimage and the script name the
+// job's folder).
+int processes_mentioning(const std::string& text) {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+        std::string cmdline{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        if (cmdline.find(text) != std::string::npos) ++count;
+    }
+    return count;
+}
+
+bool processes_end_within(const std::string& text, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (processes_mentioning(text) > 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+}  // namespace
+
+TEST(SaneDiscovery, ListsTheTestDevicesAndTheDemoScannerFirst) {
+    SaneTestScanner scanner;
+    LanguageGuard german(Language::German);
+    Devices test_devices{{"test:0", "Noname frontend-tester"},
+                         {"test:1", "Noname frontend-tester"}};
+    EXPECT_EQ(std::get<Devices>(find_scanners({"vyk-orvel"})), test_devices);
+
+    Devices with_demo = std::get<Devices>(find_scanners({"vyk-orvel", "--demo"}));
+    ASSERT_EQ(with_demo.size(), 3u);
+    EXPECT_EQ(with_demo[0], (ScannerDevice{"demo", "Demo-Scanner (Testmodus)"}));
+    EXPECT_EQ(with_demo[1], test_devices[0]);
+}
+
+TEST(SaneDiscovery, SendsOneMessageFromItsOwnThread) {
+    SaneTestScanner scanner;
+    std::ofstream(scanner.config() / "dll.conf") << "";  // SANE without any backend
+    RecordingUi ui;
+    auto [sender, receiver] = make_channel<AppMessage>();
+    spawn_scanner_discovery(sender, ui.context);
+    auto message = receiver.receive_for(30s);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(std::get<Devices>(std::get<ScannersFound>(*message).result), Devices{});
+    EXPECT_EQ(repaints_after(*ui.backend, 1), 1);
+}
+
+TEST(SaneDiscovery, WithoutScanimageSaysWhatIsMissing) {
+    SaneTestScanner scanner;
+    scanner.set_env("PATH", (scanner.root() / "empty").string());
+    LanguageGuard german(Language::German);
+    EXPECT_EQ(std::get<std::string>(find_scanners({"vyk-orvel"})),
+              "Scannen fehlgeschlagen: scanimage was not found: install the package sane-utils");
+    auto messages = scan("test:0", options(150, ColorMode::Color, ScanSource::Flatbed));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(std::get<ScanFailed>(messages[0]).text,
+              "Scannen fehlgeschlagen: scanimage was not found: install the package sane-utils");
+}
+
+TEST(SaneScan, FlatbedColourGivesOneColourPageWithItsResolution) {
+    SaneTestScanner scanner;
+    auto messages = scan("test:0", options(150, ColorMode::Color, ScanSource::Flatbed));
+    auto pages = pages_in(messages);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->format, PixelFormat::Rgb8);
+    // A4 at 150 dpi, to the millimetre the backend rounds the extent to.
+    EXPECT_NEAR(double(pages[0]->width), 1240.0, 6.0);
+    EXPECT_NEAR(double(pages[0]->height), 1753.0, 6.0);
+    EXPECT_EQ(std::get<PageScanned>(messages[0]).page.dpi, 150.0f);
+    EXPECT_TRUE(is_summary(messages.back(), {1, 0, false}));
+    EXPECT_TRUE(job_folders_gone(scanner.temp(), 0ms));
+}
+
+TEST(SaneScan, GreyFeederDeliversTheTenSheetsThenFinishes) {
+    SaneTestScanner scanner;
+    auto messages = scan("test:0", options(100, ColorMode::Grayscale, ScanSource::Feeder));
+    auto pages = pages_in(messages);
+    ASSERT_EQ(pages.size(), 10u);
+    for (const PageImage* page : pages)
+        EXPECT_EQ(page->format, PixelFormat::Gray8);
+    EXPECT_TRUE(is_summary(messages.back(), {10, 0, false}));
+    EXPECT_TRUE(job_folders_gone(scanner.temp(), 0ms));
+}
+
+TEST(SaneScan, BlackAndWhiteGivesGreyPagesAndAutoPaperTheDevicesArea) {
+    SaneTestScanner scanner;
+    auto messages =
+        scan("test:0", options(100, ColorMode::BlackWhite, ScanSource::Flatbed, PaperSize::Auto));
+    auto pages = pages_in(messages);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->format, PixelFormat::Gray8);
+    // The test backend's own area is 80 × 100 mm.
+    EXPECT_NEAR(double(pages[0]->width), 80 / 25.4 * 100, 3.0);
+    EXPECT_TRUE(is_summary(messages.back(), {1, 0, false}));
+}
+
+TEST(SaneScan, DeviceFailuresGiveTheirTexts) {
+    LanguageGuard german(Language::German);
+    struct Case {
+        const char* status;
+        ScanSource source;
+        const char* text;
+    } cases[] = {
+        {"SANE_STATUS_JAMMED", ScanSource::Feeder,
+         "Papierstau im Scanner. Bitte das Papier entfernen und erneut versuchen."},
+        {"SANE_STATUS_COVER_OPEN", ScanSource::Flatbed, "Der Scannerdeckel ist offen."},
+        {"SANE_STATUS_DEVICE_BUSY", ScanSource::Flatbed,
+         "Der Scanner ist gerade beschäftigt. Bitte einen Moment warten und erneut versuchen."},
+        {"SANE_STATUS_IO_ERROR", ScanSource::Feeder,
+         "Keine Verbindung zum Scanner. Bitte Kabel/WLAN prüfen."},
+        {"SANE_STATUS_ACCESS_DENIED", ScanSource::Flatbed,
+         "Der Scanner wird gerade von einem anderen Programm benutzt."},
+        {"SANE_STATUS_NO_DOCS", ScanSource::Feeder,
+         "Kein Papier eingelegt. Bitte ein Dokument einlegen und erneut scannen."},
+        {"SANE_STATUS_NO_MEM", ScanSource::Flatbed,
+         "Scannen fehlgeschlagen: sane_read: Out of memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        SaneTestScanner scanner(std::string("read-status-code \"") + c.status + "\"\n");
+        auto messages = scan("test:0", options(100, ColorMode::Grayscale, c.source));
+        ASSERT_EQ(messages.size(), 1u);
+        ASSERT_TRUE(std::holds_alternative<ScanFailed>(messages[0]));
+        EXPECT_EQ(std::get<ScanFailed>(messages[0]).text, c.text);
+        EXPECT_TRUE(job_folders_gone(scanner.temp()));
+    }
+}
+
+TEST(SaneScan, AnUnknownDeviceIsNotFoundInTheCurrentLanguage) {
+    SaneTestScanner scanner;
+    LanguageGuard english(Language::English);
+    auto messages = scan("nosuch:0", options(100, ColorMode::Color, ScanSource::Flatbed));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(std::get<ScanFailed>(messages[0]).text, "No scanner was found.");
+}
+
+TEST(SaneScan, QuotesDollarsAndPercentsInTheDeviceOrFolderRunNothing) {
+    SaneTestScanner scanner;
+    LanguageGuard german(Language::German);
+    fs::path marker = scanner.root() / "ran";
+    std::string run = "$(touch " + marker.string() + ")`touch " + marker.string() + "`";
+
+    auto refused =
+        scan("test:0'" + run + "' %d %s %%", options(100, ColorMode::Color, ScanSource::Flatbed));
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(std::get<ScanFailed>(refused[0]).text, "Es wurde kein Scanner gefunden.");
+    EXPECT_FALSE(fs::exists(marker));
+
+    fs::path odd_temp = scanner.root() / ("it's " + run + " 100% %03d %s");
+    scanner.use_temp(odd_temp);
+    auto messages = scan("test:0", options(100, ColorMode::Grayscale, ScanSource::Feeder));
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(pages_in(messages).size(), 10u);
+    EXPECT_TRUE(is_summary(messages.back(), {10, 0, false}));
+    EXPECT_TRUE(job_folders_gone(odd_temp, 0ms));
+}
+
+TEST(SaneScan, CancelEndsTheScanKeepsTheDeliveredPagesAndRemovesTheFolder) {
+    SaneTestScanner scanner;
+    // At 600 dpi a test-backend sheet takes well over the 150 ms the job waits for a line.
+    ScanHarness harness("test:0", options(600, ColorMode::Grayscale, ScanSource::Feeder));
+    start(harness);
+    auto first = harness.next();
+    ASSERT_TRUE(first && std::holds_alternative<PageScanned>(*first));
+    std::string folder_text = (scanner.temp() / "Vyk Orvel").string();
+    EXPECT_GT(processes_mentioning(folder_text), 0);
+    harness.job.cancel->store(true);
+    auto rest = harness.until_end();
+    ASSERT_FALSE(rest.empty());
+    const ScanSummary* summary = summary_of(rest.back());
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(summary->cancelled);
+    EXPECT_EQ(summary->pages, 1 + pages_in(rest).size());
+    EXPECT_LT(summary->pages, 10u);
+    EXPECT_TRUE(job_folders_gone(scanner.temp(), 0ms));
+    // The script and scanimage went with their process group.
+    EXPECT_TRUE(processes_end_within(folder_text, 500ms));
+}

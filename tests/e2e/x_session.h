@@ -1,0 +1,39 @@
+#pragma once
+// A private X server for tests of the real window, and the program run on it with a home of its
+// own so that nothing reaches the developer's files.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+class XSession {
+  public:
+    XSession();  // starts Xvfb on a free display; display() is empty when that failed
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    const std::string& display() const { return display_; }
+    const std::filesystem::path& home() const { return home_.path(); }
+
+    // Starts the program with `arguments` on this display.
+    pid_t start_app(const std::vector<std::string>& arguments) const;
+    // Runs a command line on this display; its standard output, none when it failed.
+    std::optional<std::string> command_output(const std::string& command) const;
+
+  private:
+    std::vector<std::string> environment() const;
+
+    TempDir home_;
+    pid_t server_ = 0;
+    std::string display_;
+};
+
+// The exit status of a process, none when it did not end within `limit` (it is then killed).
+std::optional<int> wait_for_exit(pid_t pid, std::chrono::seconds limit);

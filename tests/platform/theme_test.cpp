@@ -1,0 +1,193 @@
+// The system's light/dark preference: the desktop portal first, then GNOME's setting, else
+// light. The portal is a small fake one on a private session bus.
+
+#include "platform/theme.h"
+
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* PORTAL_XML = R"(<node>
+  <interface name="org.freedesktop.portal.Settings">
+    <method name="Read">
+      <arg type="s" name="namespace" direction="in"/><arg type="s" name="key" direction="in"/>
+      <arg type="v" name="value" direction="out"/>
+    </method>
+  </interface>
+</node>)";
+
+// A session bus of its own, with a portal that answers one color-scheme value (or no portal),
+// served on a thread of its own so the preference can be asked synchronously.
+class FakePortal {
+  public:
+    FakePortal(const TempDir& dir, std::optional<std::uint32_t> color_scheme)
+        : color_scheme_(color_scheme) {
+        address_ = "unix:path=" + (dir / "bus").string();
+        const std::string listen = "--address=" + address_;
+        char* argv[] = {const_cast<char*>("dbus-daemon"),  const_cast<char*>("--session"),
+                        const_cast<char*>("--nofork"),     const_cast<char*>("--nopidfile"),
+                        const_cast<char*>(listen.c_str()), nullptr};
+        posix_spawn_file_actions_t quiet;  // the daemon complains about its fd limit
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&daemon_, "dbus-daemon", &quiet, nullptr, argv, environ) != 0) daemon_ = 0;
+        posix_spawn_file_actions_destroy(&quiet);
+        for (int i = 0; i < 200 && !std::filesystem::exists(dir / "bus"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        server_ = std::thread([this] { serve(); });
+        std::unique_lock lock(mutex_);
+        ready_.wait_for(lock, std::chrono::seconds(5), [this] { return started_; });
+    }
+    ~FakePortal() {
+        if (loop_) g_main_loop_quit(loop_);
+        if (server_.joinable()) server_.join();
+        if (loop_) g_main_loop_unref(loop_);
+        if (daemon_ > 0) {
+            kill(daemon_, SIGTERM);
+            waitpid(daemon_, nullptr, 0);
+        }
+    }
+    const std::string& address() const { return address_; }
+    bool serving() const { return serving_; }
+
+  private:
+    void serve() {
+        GMainContext* context = g_main_context_new();
+        g_main_context_push_thread_default(context);
+        loop_ = g_main_loop_new(context, FALSE);
+        GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+            address_.c_str(),
+            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        serving_ = bus != nullptr;
+        if (bus && color_scheme_) {
+            GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(PORTAL_XML, nullptr);
+            static const GDBusInterfaceVTable vtable = {
+                [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                   GVariant*, GDBusMethodInvocation* invocation, gpointer self) {
+                    const auto scheme = *static_cast<FakePortal*>(self)->color_scheme_;
+                    g_dbus_method_invocation_return_value(
+                        invocation,
+                        g_variant_new("(v)", g_variant_new_variant(g_variant_new_uint32(scheme))));
+                },
+                nullptr,
+                nullptr,
+                {}};
+            g_dbus_connection_register_object(bus, "/org/freedesktop/portal/desktop",
+                                              node->interfaces[0], &vtable, this, nullptr, nullptr);
+            GVariant* owned = g_dbus_connection_call_sync(
+                bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                "RequestName", g_variant_new("(su)", "org.freedesktop.portal.Desktop", 0u), nullptr,
+                G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+            serving_ = owned != nullptr;
+            if (owned) g_variant_unref(owned);
+            g_dbus_node_info_unref(node);
+        }
+        {
+            std::lock_guard lock(mutex_);
+            started_ = true;
+        }
+        ready_.notify_all();
+        if (bus) g_main_loop_run(loop_);
+        if (bus) g_object_unref(bus);
+        g_main_context_pop_thread_default(context);
+        g_main_context_unref(context);
+    }
+
+    std::optional<std::uint32_t> color_scheme_;
+    std::string address_;
+    pid_t daemon_ = 0;
+    std::thread server_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    bool started_ = false;
+    bool serving_ = false;
+    GMainLoop* loop_ = nullptr;
+};
+
+// GNOME's setting, kept in this process's memory settings backend.
+void set_gnome_color_scheme(const char* value) {
+    GSettings* settings = g_settings_new("org.gnome.desktop.interface");
+    g_settings_set_string(settings, "color-scheme", value);
+    g_object_unref(settings);
+}
+
+bool gnome_schema_installed() {
+    GSettingsSchema* schema = g_settings_schema_source_lookup(
+        g_settings_schema_source_get_default(), "org.gnome.desktop.interface", TRUE);
+    if (schema) g_settings_schema_unref(schema);
+    return schema != nullptr;
+}
+
+class SystemTheme : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        env_.set("GSETTINGS_BACKEND", "memory").unset("XDG_RUNTIME_DIR");
+        env_.set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir_ / "no-bus").string());
+    }
+    TempDir dir_;
+    ScopedEnv env_;
+};
+
+TEST_F(SystemTheme, ThePortalDecidesWhenItAnswers) {
+    if (!gnome_schema_installed()) GTEST_SKIP() << "GNOME's interface settings are not installed";
+    set_gnome_color_scheme("prefer-dark");
+    {
+        FakePortal portal(dir_, 2);  // prefers light
+        ASSERT_TRUE(portal.serving());
+        env_.set("DBUS_SESSION_BUS_ADDRESS", portal.address());
+        EXPECT_FALSE(platform::system_prefers_dark());
+    }
+    {
+        // Found without an announced address: the bus socket of the runtime folder.
+        TempDir runtime;
+        FakePortal portal(runtime, 1);  // prefers dark
+        ASSERT_TRUE(portal.serving());
+        env_.unset("DBUS_SESSION_BUS_ADDRESS").set("XDG_RUNTIME_DIR", runtime.path().string());
+        EXPECT_TRUE(platform::system_prefers_dark());
+    }
+    set_gnome_color_scheme("default");
+}
+
+TEST_F(SystemTheme, WithoutAPortalGnomesSettingDecidesElseLight) {
+    if (!gnome_schema_installed()) GTEST_SKIP() << "GNOME's interface settings are not installed";
+    EXPECT_FALSE(platform::system_prefers_dark());
+    set_gnome_color_scheme("prefer-dark");
+    EXPECT_TRUE(platform::system_prefers_dark());
+    set_gnome_color_scheme("prefer-light");
+    EXPECT_FALSE(platform::system_prefers_dark());
+    set_gnome_color_scheme("default");
+}
+
+TEST_F(SystemTheme, ABusWithoutAPortalIsNoAnswer) {
+    if (!gnome_schema_installed()) GTEST_SKIP() << "GNOME's interface settings are not installed";
+    // A bus on which nobody owns the portal's name: the call fails at once and GNOME's setting
+    // is asked instead.
+    FakePortal bus_only(dir_, std::nullopt);
+    ASSERT_TRUE(bus_only.serving());
+    env_.set("DBUS_SESSION_BUS_ADDRESS", bus_only.address());
+    set_gnome_color_scheme("prefer-dark");
+    EXPECT_TRUE(platform::system_prefers_dark());
+    set_gnome_color_scheme("default");
+}
+
+}  // namespace

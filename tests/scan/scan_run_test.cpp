@@ -1,0 +1,133 @@
+// What a real scan does with each line of the scan script.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "language_guard.h"
+#include "raster/codecs.h"
+#include "scan/scan_job.h"
+#include "scan_messages.h"
+#include "support/temp_dir.h"
+
+namespace {
+PageImage gray_page(std::uint32_t width, std::uint32_t height) {
+    PageImage image;
+    image.format = PixelFormat::Gray8;
+    image.width = width;
+    image.height = height;
+    image.samples.assign(image.byte_count(), 200);
+    return image;
+}
+
+std::filesystem::path write_png(const TempDir& dir, const std::string& name,
+                                const PageImage& image) {
+    auto path = dir / name;
+    auto bytes = std::get<std::vector<std::uint8_t>>(encode_png(image));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path;
+}
+
+std::vector<AppMessage> run_lines(ScanHarness& harness, std::initializer_list<std::string> lines,
+                                  bool cancelled = false) {
+    ScanRun run(harness.job);
+    for (const auto& line : lines)
+        run.handle_line(line);
+    run.finish(cancelled);
+    return harness.take_all();
+}
+
+const ScannedPage& page_of(const AppMessage& message) {
+    return std::get<PageScanned>(message).page;
+}
+}  // namespace
+
+TEST(ScanRun, DeliversEachPageConvertedWithItsResolutionAndDeletesTheFile) {
+    TempDir dir;
+    ScanHarness harness("test:0",
+                        {200, PaperSize::A4, ColorMode::Color, ScanSource::Feeder, false});
+    auto first = write_png(dir, "page_1.png", gray_page(40, 30));
+    auto second = write_png(dir, "page_2.png", gray_page(20, 10));
+    auto third = write_png(dir, "page_3.png", gray_page(20, 10));
+    auto fourth = write_png(dir, "page_4.png", gray_page(20, 10));
+    auto messages =
+        run_lines(harness, {"PAGE|" + first.string() + "| 300 ", "PAGE|" + second.string(),
+                            "PAGE|" + third.string() + "|abc",
+                            "PAGE|" + fourth.string() + "|72.5|extra", "DONE"});
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_EQ(page_of(messages[0]).image.format, PixelFormat::Rgb8);
+    EXPECT_EQ(page_of(messages[0]).image.width, 40u);
+    EXPECT_EQ(page_of(messages[0]).dpi, 300.0f);
+    EXPECT_EQ(page_of(messages[1]).dpi, 200.0f);  // no resolution field: the one asked for
+    EXPECT_EQ(page_of(messages[2]).dpi, 200.0f);  // not a number
+    EXPECT_EQ(page_of(messages[3]).dpi, 200.0f);  // "72.5|extra" is not a number either
+    EXPECT_TRUE(is_summary(messages[4], {4, 0, false}));
+    for (const auto& path : {first, second, third, fourth})
+        EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(harness.ui.backend->repaints.load(), 5);
+}
+
+TEST(ScanRun, GreyModesGiveGreyPages) {
+    TempDir dir;
+    PageImage colour;
+    colour.format = PixelFormat::Rgb8;
+    colour.width = 4;
+    colour.height = 2;
+    colour.samples.assign(colour.byte_count(), 90);
+    for (ColorMode mode : {ColorMode::Grayscale, ColorMode::BlackWhite}) {
+        ScanHarness harness("test:0", {150, PaperSize::A4, mode, ScanSource::Flatbed, false});
+        auto path = write_png(dir, "page.png", colour);
+        auto messages = run_lines(harness, {"PAGE|" + path.string() + "|150", "DONE"});
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(page_of(messages[0]).image.format, PixelFormat::Gray8);
+    }
+}
+
+TEST(ScanRun, CountsFilesThatDoNotDecodeAndGoesOn) {
+    TempDir dir;
+    ScanHarness harness("test:0");
+    std::ofstream(dir / "broken.png") << "not an image";
+    auto good = write_png(dir, "good.png", gray_page(8, 8));
+    auto messages = run_lines(harness, {"PAGE|" + (dir / "missing.png").string() + "|150",
+                                        "PAGE|" + (dir / "broken.png").string() + "|150", "PAGE",
+                                        "PAGE|" + good.string() + "|150", "DONE"});
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<PageScanned>(messages[0]));
+    EXPECT_TRUE(is_summary(messages[1], {1, 3, false}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "broken.png"));
+}
+
+TEST(ScanRun, EachErrorLineFailsAndNothingFollows) {
+    LanguageGuard german(Language::German);
+    ScanHarness harness("test:0");
+    auto messages = run_lines(harness, {"ERROR|80210002|jam", "ERROR|8021000a|", "DONE"});
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(std::get<ScanFailed>(messages[0]).text,
+              "Papierstau im Scanner. Bitte das Papier entfernen und erneut versuchen.");
+    EXPECT_EQ(std::get<ScanFailed>(messages[1]).text,
+              "Keine Verbindung zum Scanner. Bitte Kabel/WLAN prüfen.");
+}
+
+TEST(ScanRun, EndsByDoneCancelOrAnUnexpectedEnd) {
+    LanguageGuard german(Language::German);
+    {
+        ScanHarness harness("test:0");
+        auto messages = run_lines(harness, {"PAGE-ish|x", "", "something else"});
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(std::get<ScanFailed>(messages[0]).text,
+                  "Der Scanvorgang wurde unerwartet beendet.");
+    }
+    {
+        ScanHarness harness("test:0");
+        auto messages = run_lines(harness, {}, true);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(is_summary(messages[0], {0, 0, true}));
+    }
+    {
+        ScanHarness harness("test:0");
+        auto messages = run_lines(harness, {"DONE"});
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(is_summary(messages[0], {0, 0, false}));
+    }
+}

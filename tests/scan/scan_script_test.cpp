@@ -1,0 +1,48 @@
+// Filling the scan script's placeholders.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "scan/scan_script.h"
+
+namespace {
+constexpr const char* ALL_PLACEHOLDERS =
+    "@@DEVID@@;@@DIR@@;@@STAMP@@;@@DPI@@;@@DATATYPE@@;@@INTENT@@;@@FEEDER@@;@@WIN@@;@@HIN@@";
+}
+
+TEST(ScanScript, FillsEveryPlaceholderByTheTables) {
+    struct Case {
+        ScanOptions options;
+        const char* filled;
+    } cases[] = {
+        {{300, PaperSize::A4, ColorMode::Color, ScanSource::Flatbed, false},
+         "dev;dir;stamp;300;3;1;0;8.27;11.69"},
+        {{150, PaperSize::A5, ColorMode::Grayscale, ScanSource::Feeder, true},
+         "dev;dir;stamp;150;2;2;1;5.83;8.27"},
+        {{600, PaperSize::UsLetter, ColorMode::BlackWhite, ScanSource::Flatbed, false},
+         "dev;dir;stamp;600;0;4;0;8.50;11.00"},
+        {{100, PaperSize::Auto, ColorMode::Color, ScanSource::Feeder, false},
+         "dev;dir;stamp;100;3;1;1;0.00;0.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fill_scan_script(ALL_PLACEHOLDERS, "dev", "dir", "stamp", c.options), c.filled);
+    }
+}
+
+TEST(ScanScript, ReplacesEveryOccurrenceInOrderAndEscapesTexts) {
+    ScanOptions options;
+    options.dpi = 200;
+    // A value holding a later placeholder is itself filled; quotes stay inside the literal.
+    EXPECT_EQ(fill_scan_script("'@@DEVID@@' '@@DEVID@@' '@@DIR@@'", "it's @@DPI@@", "/tmp/a'b", "1",
+                               options),
+              "'it'\\''s 200' 'it'\\''s 200' '/tmp/a'\\''b'");
+}
+
+TEST(ScanScript, StampIsTheClockThenTheProcessId) {
+    std::string stamp = scan_stamp();
+    std::string pid = std::to_string(::getpid());
+    ASSERT_EQ(stamp.size(), 6 + pid.size());
+    EXPECT_EQ(stamp.substr(6), pid);
+    EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(scan_folder_name(stamp), "ScanResultsTemp_" + stamp);
+}

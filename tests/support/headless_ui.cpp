@@ -1,0 +1,122 @@
+#include "support/headless_ui.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cfloat>
+#include <string>
+
+namespace {
+
+// The key map the GLFW input backend installs, so that widgets read keys by GLFW code here too.
+void map_keys_as_glfw(ImGuiIO& io) {
+    io.KeyMap[ImGuiKey_Tab] = GLFW_KEY_TAB;
+    io.KeyMap[ImGuiKey_LeftArrow] = GLFW_KEY_LEFT;
+    io.KeyMap[ImGuiKey_RightArrow] = GLFW_KEY_RIGHT;
+    io.KeyMap[ImGuiKey_UpArrow] = GLFW_KEY_UP;
+    io.KeyMap[ImGuiKey_DownArrow] = GLFW_KEY_DOWN;
+    io.KeyMap[ImGuiKey_PageUp] = GLFW_KEY_PAGE_UP;
+    io.KeyMap[ImGuiKey_PageDown] = GLFW_KEY_PAGE_DOWN;
+    io.KeyMap[ImGuiKey_Home] = GLFW_KEY_HOME;
+    io.KeyMap[ImGuiKey_End] = GLFW_KEY_END;
+    io.KeyMap[ImGuiKey_Insert] = GLFW_KEY_INSERT;
+    io.KeyMap[ImGuiKey_Delete] = GLFW_KEY_DELETE;
+    io.KeyMap[ImGuiKey_Backspace] = GLFW_KEY_BACKSPACE;
+    io.KeyMap[ImGuiKey_Space] = GLFW_KEY_SPACE;
+    io.KeyMap[ImGuiKey_Enter] = GLFW_KEY_ENTER;
+    io.KeyMap[ImGuiKey_Escape] = GLFW_KEY_ESCAPE;
+    io.KeyMap[ImGuiKey_KeyPadEnter] = GLFW_KEY_KP_ENTER;
+    io.KeyMap[ImGuiKey_A] = GLFW_KEY_A;
+    io.KeyMap[ImGuiKey_C] = GLFW_KEY_C;
+    io.KeyMap[ImGuiKey_V] = GLFW_KEY_V;
+    io.KeyMap[ImGuiKey_X] = GLFW_KEY_X;
+    io.KeyMap[ImGuiKey_Y] = GLFW_KEY_Y;
+    io.KeyMap[ImGuiKey_Z] = GLFW_KEY_Z;
+}
+
+}  // namespace
+
+HeadlessUi::HeadlessUi(ImVec2 display_size) : context_(ImGui::CreateContext()) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.DisplaySize = display_size;
+    io.DeltaTime = 1.0f / 60.0f;
+    io.ConfigInputTextCursorBlink = false;
+    io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);  // the pointer is outside until a test moves it
+    map_keys_as_glfw(io);
+    visuals_ =
+        std::make_unique<Visuals>(1.0f, false, [](const std::string& name, const PageImage& image) {
+            return std::make_shared<RecordedTexture>(name, image);
+        });
+}
+
+HeadlessUi::~HeadlessUi() {
+    visuals_.reset();
+    ImGui::DestroyContext(context_);
+}
+
+void HeadlessUi::frame(const Build& build) {
+    RecordingBackend& recorded = backend();
+    if (recorded.styles_set) visuals_->set_styles(recorded.light, recorded.dark);
+    if (recorded.svg_loader_installed) visuals_->install_svg_loader();
+    visuals_->set_theme_preference(recorded.dark_now ? ThemePreference::Dark
+                                                     : ThemePreference::Light);
+    if (visuals_->begin_frame()) {
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        io().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        io().Fonts->SetTexID(io().Fonts);  // any id: nothing is ever uploaded
+    }
+    ImGui::NewFrame();
+    if (build) build();
+    ImGui::Render();
+}
+
+void HeadlessUi::frames(int count, const Build& build) {
+    for (int i = 0; i < count; ++i)
+        frame(build);
+}
+
+void HeadlessUi::move_pointer(ImVec2 position) {
+    io().MousePos = position;
+}
+void HeadlessUi::press_pointer(int button) {
+    io().MouseDown[button] = true;
+}
+void HeadlessUi::release_pointer(int button) {
+    io().MouseDown[button] = false;
+}
+
+void HeadlessUi::click(ImVec2 position, const Build& build, int button) {
+    move_pointer(position);
+    press_pointer(button);
+    frame(build);
+    release_pointer(button);
+    frame(build);
+}
+
+void HeadlessUi::key_down(int glfw_key) {
+    io().KeysDown[glfw_key] = true;
+}
+void HeadlessUi::key_up(int glfw_key) {
+    io().KeysDown[glfw_key] = false;
+}
+
+void HeadlessUi::set_modifiers(KeyModifiers modifiers) {
+    io().KeyCtrl = modifiers.ctrl;
+    io().KeyShift = modifiers.shift;
+    io().KeyAlt = modifiers.alt;
+}
+
+void HeadlessUi::press_key(int glfw_key, KeyModifiers modifiers, const Build& build) {
+    set_modifiers(modifiers);
+    key_down(glfw_key);
+    frame(build);
+    key_up(glfw_key);
+    set_modifiers({});
+    frame(build);
+}
+
+void HeadlessUi::type_text(std::string_view utf8) {
+    io().AddInputCharactersUTF8(std::string(utf8).c_str());
+}

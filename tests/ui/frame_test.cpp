@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "i18n/ui_language.h"
+#include "main/app_create.h"
+#include "main/dark_mode.h"
+#include "support/headless_ui.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+#include "ui/frame.h"
+
+namespace {
+
+class FrameTest : public testing::Test {
+  protected:
+    FrameTest() { env.set("APPDATA", dir.path().string()).set("LANGUAGE", "de_DE"); }
+    ~FrameTest() override { UI_LANGUAGE.store(0); }
+
+    std::unique_ptr<App> start(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "vyk-orvel");
+        return create_app(parse_startup_options(arguments), harness.ui());
+    }
+
+    std::filesystem::path settings_file() const { return dir / "Vyk Orvel" / "settings.txt"; }
+
+    std::string settings_text() const {
+        std::ifstream in(settings_file(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    TempDir dir;
+    ScopedEnv env;
+    HeadlessUi harness;
+};
+
+TEST_F(FrameTest, WithoutAChangeNoFrameWritesTheSettings) {
+    auto app = start({});
+    harness.frames(3, [&] { build_frame_ui(*app, harness.ui()); });
+    EXPECT_FALSE(std::filesystem::exists(settings_file()));
+}
+
+TEST_F(FrameTest, TheFirstFrameStoresALanguageGivenOnTheCommandLine) {
+    auto app = start({"--lang", "fr"});
+    harness.frame([&] { build_frame_ui(*app, harness.ui()); });
+    EXPECT_NE(settings_text().find("\nlang=fr\n"), std::string::npos) << settings_text();
+
+    // Later frames leave the file alone until a value changes again.
+    std::filesystem::remove(settings_file());
+    harness.frame([&] { build_frame_ui(*app, harness.ui()); });
+    EXPECT_FALSE(std::filesystem::exists(settings_file()));
+    app->quality = PdfQuality::High;
+    harness.frame([&] { build_frame_ui(*app, harness.ui()); });
+    EXPECT_NE(settings_text().find("\nquality=2\n"), std::string::npos);
+}
+
+TEST_F(FrameTest, PublishesTheDarkFlagOfTheFramesVisuals) {
+    auto app = start({});
+    harness.backend().dark_now = true;
+    harness.frame([&] { build_frame_ui(*app, harness.ui()); });
+    EXPECT_EQ(DARK_MODE.load(), 1);
+    harness.backend().dark_now = false;
+    harness.frame([&] { build_frame_ui(*app, harness.ui()); });
+    EXPECT_EQ(DARK_MODE.load(), 0);
+}
+
+TEST_F(FrameTest, RepaintsEvery100MillisecondsWhileAJobRuns) {
+    auto app = start({});
+    app->searching_scanners = false;
+    harness.frame([&] { build_frame_ui(*app, harness.ui()); });
+    EXPECT_TRUE(harness.backend().delayed_repaints.empty());
+    app->searching_scanners = true;
+    harness.frame([&] { build_frame_ui(*app, harness.ui()); });
+    ASSERT_EQ(harness.backend().delayed_repaints.size(), 1u);
+    EXPECT_EQ(harness.backend().delayed_repaints[0], std::chrono::milliseconds(100));
+}
+
+TEST_F(FrameTest, ScreenshotModeCapturesOnceAndClosesAfterItsLastFrame) {
+    auto app = start({"--screenshot", (dir / "shot.png").string(), "--empty", "--lang", "fr"});
+    RecordingBackend& backend = harness.backend();
+    harness.frames(119, [&] { build_frame_ui(*app, harness.ui()); });
+    EXPECT_TRUE(backend.captures.empty());
+    harness.frames(2, [&] { build_frame_ui(*app, harness.ui()); });
+    EXPECT_EQ(backend.captures.size(), 1u);
+    harness.frames(1500 - 121, [&] { build_frame_ui(*app, harness.ui()); });
+    EXPECT_EQ(backend.close_commands, 0);
+    harness.frames(2, [&] { build_frame_ui(*app, harness.ui()); });
+    EXPECT_EQ(backend.captures.size(), 1u);
+    EXPECT_EQ(backend.close_commands, 2);
+    EXPECT_GE(backend.repaints, 1502);
+    EXPECT_FALSE(std::filesystem::exists(settings_file()));
+}
+
+}  // namespace
