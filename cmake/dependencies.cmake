@@ -27,13 +27,13 @@ if(WIN32)
     target_include_directories(vyk_core_deps INTERFACE ${STB_INCLUDE_DIR})
     target_link_libraries(vyk_core_deps INTERFACE PNG::PNG libjpeg-turbo::turbojpeg-static TIFF::TIFF
                           libjpeg-turbo::jpeg-static ZLIB::ZLIB ${STB_LIBRARY} Threads::Threads
-                          bcrypt ole32 uuid shell32 advapi32 d2d1 windowscodecs)
+                          bcrypt ole32 uuid shell32 advapi32)
     add_library(vyk::core_deps ALIAS vyk_core_deps)
 
     add_library(vyk_ui_deps INTERFACE)
     target_include_directories(vyk_ui_deps INTERFACE ${IMGUI_INCLUDE_DIR})
     target_link_libraries(vyk_ui_deps INTERFACE ${IMGUI_LIBRARY} glfw Freetype::Freetype ZLIB::ZLIB
-                          ${STB_LIBRARY} OpenGL::GL)
+                          ${STB_LIBRARY} OpenGL::GL d2d1 windowscodecs shlwapi ole32 uuid)
     add_library(vyk::ui_deps ALIAS vyk_ui_deps)
 
     # Test programs (and GoogleTest's listing of them at build time) run under Wine, in a Wine

@@ -155,7 +155,7 @@ void append_utf8(std::string& out, char32_t code) {
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
 // A file name of bytes (POSIX), read as UTF-8 with every maximal invalid part replaced by U+FFFD.
-std::string valid_text(const std::string& bytes) {
+[[maybe_unused]] std::string valid_text(const std::string& bytes) {
     std::string out;
     std::size_t i = 0;
     const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
