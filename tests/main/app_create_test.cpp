@@ -40,7 +40,9 @@ TEST_F(CreateAppTest, FirstStartHasTheDefaults) {
     auto app = create({});
     EXPECT_EQ(app->scan_options, ScanOptions{});
     EXPECT_EQ(app->quality, PdfQuality::Standard);
+#ifndef _WIN32  // on Windows the system language is the user's setting, not the environment
     EXPECT_EQ(app->language, Language::German);
+#endif
     EXPECT_EQ(app->theme, Theme::System);
     EXPECT_FALSE(app->details);
     EXPECT_FALSE(app->ocr);
@@ -54,6 +56,10 @@ TEST_F(CreateAppTest, FirstStartHasTheDefaults) {
 }
 
 TEST_F(CreateAppTest, SystemLanguageFallsBackToEnglish) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows program's display languages are the user's settings, not its "
+                    "environment";
+#endif
     const std::pair<const char*, Language> cases[] = {{"de-AT", Language::German},
                                                       {"en-GB", Language::English},
                                                       {"fr-CA", Language::French},
