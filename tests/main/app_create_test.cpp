@@ -5,6 +5,7 @@
 #include "i18n/translate.h"
 #include "i18n/ui_language.h"
 #include "main/app_create.h"
+#include "platform/locale.h"
 #include "support/recording_backend.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -37,12 +38,16 @@ class CreateAppTest : public testing::Test {
 };
 
 TEST_F(CreateAppTest, FirstStartHasTheDefaults) {
+#ifdef _WIN32
+    if (!platform::preferred_ui_language().value_or("").starts_with("de")) {
+        GTEST_SKIP() << "needs a German user: a Windows program's display language is the user's "
+                        "setting, not its environment";
+    }
+#endif
     auto app = create({});
     EXPECT_EQ(app->scan_options, ScanOptions{});
     EXPECT_EQ(app->quality, PdfQuality::Standard);
-#ifndef _WIN32  // on Windows the system language is the user's setting, not the environment
     EXPECT_EQ(app->language, Language::German);
-#endif
     EXPECT_EQ(app->theme, Theme::System);
     EXPECT_FALSE(app->details);
     EXPECT_FALSE(app->ocr);
