@@ -1,0 +1,15 @@
+#include "crypt/pad_password.h"
+
+#include "crypt/utf8.h"
+
+PaddedPassword pad_password(std::string_view text) {
+    PaddedPassword padded;
+    std::size_t length = 0;
+    for (char32_t c : decode_utf8(text)) {
+        if (length == padded.size()) break;
+        padded[length++] = c < 256 ? std::uint8_t(c) : std::uint8_t('?');
+    }
+    for (std::size_t i = 0; length < padded.size(); ++i)
+        padded[length++] = PASSWORD_PADDING[i];
+    return padded;
+}

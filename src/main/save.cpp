@@ -1,0 +1,117 @@
+#include "main/save.h"
+
+#include <algorithm>
+#include <cctype>
+#include <thread>
+
+#include "crypt/utf8.h"
+#include "i18n/translate.h"
+#include "main/app.h"
+#include "pdf/export_pdf.h"
+#include "pdf/path_text.h"
+#include "platform/dialogs.h"
+#include "platform/environment.h"
+#include "platform/local_time.h"
+
+namespace {
+constexpr std::string_view PASSWORD_RULE =
+    "Das Passwort darf höchstens 32 Zeichen haben und nur Buchstaben aus dem westeuropäischen "
+    "Zeichensatz enthalten.";
+
+void set_status(App& app, StatusKind kind, std::string_view text) {
+    app.status = StatusLine{kind, std::string(text)};
+}
+
+bool is_pdf_extension(const std::filesystem::path& extension) {
+    std::string text = path_text(extension);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text == ".pdf";
+}
+
+JobPage snapshot(const Page& page) {
+    return JobPage{page.image, page.dpi, page.annotations};
+}
+}  // namespace
+
+bool password_is_usable(std::string_view password) {
+    std::u32string characters = decode_utf8(password);
+    return characters.size() <= 32 &&
+           std::all_of(characters.begin(), characters.end(), [](char32_t c) { return c <= 0xFF; });
+}
+
+SaveProposal propose_save_location(const std::optional<std::filesystem::path>& last_saved_path,
+                                   std::time_t now) {
+    if (last_saved_path) {
+        std::filesystem::path folder = last_saved_path->parent_path();
+        return {path_text(last_saved_path->filename()),
+                folder.empty() ? std::nullopt : std::optional(folder)};
+    }
+    return {platform::format_local_time(now, "Scan %Y-%m-%d %H.%M.pdf"),
+            default_documents_folder()};
+}
+
+std::filesystem::path with_pdf_extension(std::filesystem::path chosen) {
+    if (!is_pdf_extension(chosen.extension())) chosen.replace_extension("pdf");
+    return chosen;
+}
+
+std::optional<std::filesystem::path> default_documents_folder() {
+    // HOME counts only when USERPROFILE is not set at all.
+    auto base = platform::environment_variable("USERPROFILE");
+    if (!base) base = platform::environment_variable("HOME");
+    if (!base) return std::nullopt;
+    std::filesystem::path candidate = std::filesystem::path(*base) / "Documents";
+    std::error_code error;
+    if (!std::filesystem::is_directory(candidate, error)) return std::nullopt;
+    return candidate;
+}
+
+SaveJob make_save_job(const App& app, const std::filesystem::path& chosen) {
+    SaveJob job;
+    job.sender = app.message_tx;
+    job.pages.reserve(app.pages.size());
+    for (const Page& page : app.pages)
+        job.pages.push_back(snapshot(page));
+    job.path = with_pdf_extension(chosen);
+    if (!app.password.empty()) job.password = app.password;
+    job.quality = app.quality;
+    if (app.ocr) job.ocr_language = std::string(OCR_LANGUAGE_TAGS[std::size_t(app.language)]);
+    return job;
+}
+
+void start_save_to(App& app, const std::filesystem::path& chosen) {
+    SaveJob job = make_save_job(app, chosen);
+    // From here on the document counts as saved, so the window may close while the file is
+    // written; a failed save marks it unsaved again.
+    app.saving = true;
+    app.modified = false;
+    set_status(app, StatusKind::Info, translate("PDF wird erstellt …"));
+    std::thread(run_save_job, std::move(job)).detach();
+}
+
+void start_pdf_save(App& app) {
+    if (app.pages.empty() || app.scanning || app.saving) return;
+    if (!password_is_usable(app.password)) {
+        set_status(app, StatusKind::Error, translate(PASSWORD_RULE));
+        return;
+    }
+    SaveProposal proposal = propose_save_location(app.last_saved_path, std::time(nullptr));
+    platform::FileFilter filter{std::string(translate("PDF-Dokument")), {"pdf"}};
+    auto chosen = platform::show_save_dialog(std::string(translate("Als PDF sichern")), filter,
+                                             proposal.file_name, proposal.folder);
+    if (!chosen) return;
+    start_save_to(app, *chosen);
+}
+
+void run_save_job(SaveJob job) {
+    std::size_t index = std::min<std::size_t>(std::size_t(job.quality), 2);
+    ExportResult result =
+        export_pdf(job.pages, JPEG_QUALITIES[index], job.ocr_language, job.password, job.path);
+    if (auto* success = std::get_if<ExportSuccess>(&result)) {
+        job.sender.send(PdfSaved{SavedPdf{job.path, std::move(success->ocr_warning)}});
+    } else {
+        job.sender.send(PdfSaved{std::move(std::get<std::string>(result))});
+    }
+    // The job's references to the page images go with it.
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Starting a save: the password rule, the save dialog, the page snapshots and the save thread.
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "main/app_message.h"
+#include "main/settings.h"
+#include "pdf/job_page.h"
+
+struct App;
+
+// The JPEG quality of each PdfQuality: Small, Standard, High.
+inline constexpr std::array<std::uint8_t, 3> JPEG_QUALITIES = {65, 85, 95};
+
+// Text recognition speaks the user-interface language: German, English, French.
+inline constexpr std::array<std::string_view, 3> OCR_LANGUAGE_TAGS = {"de-DE", "en-US", "fr-FR"};
+
+// What the save thread takes over.
+struct SaveJob {
+    MessageSender sender;
+    std::vector<JobPage> pages;           // in page order
+    std::filesystem::path path;           // ends in ".pdf"
+    std::optional<std::string> password;  // none: no encryption
+    PdfQuality quality = PdfQuality::Standard;
+    std::optional<std::string> ocr_language;  // none: no text recognition
+};
+
+// Asks for the output file and starts the save thread. Does nothing while the document is
+// empty or a scan or save runs; refuses an unusable password with an error status.
+void start_pdf_save(App& app);
+
+// The body of the save thread: writes the file and reports it as PdfSaved.
+void run_save_job(SaveJob job);
+
+// USERPROFILE (else HOME) joined with "Documents", when that folder exists.
+std::optional<std::filesystem::path> default_documents_folder();
+
+// The steps of start_pdf_save, each on its own.
+
+// At most 32 characters, none above U+00FF: the encryption turns it into Latin-1 bytes.
+bool password_is_usable(std::string_view password);
+
+// The file name and folder the save dialog proposes.
+struct SaveProposal {
+    std::string file_name;
+    std::optional<std::filesystem::path> folder;
+};
+SaveProposal propose_save_location(const std::optional<std::filesystem::path>& last_saved_path,
+                                   std::time_t now);
+
+// The chosen name with the extension "pdf" in any letter case, replacing any other.
+std::filesystem::path with_pdf_extension(std::filesystem::path chosen);
+
+// The job for the chosen file: a snapshot of every page and the save settings.
+SaveJob make_save_job(const App& app, const std::filesystem::path& chosen);
+
+// Everything after the dialog: the job, the busy and saved marks, the status, the thread.
+void start_save_to(App& app, const std::filesystem::path& chosen);

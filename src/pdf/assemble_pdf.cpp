@@ -1,0 +1,197 @@
+#include "pdf/assemble_pdf.h"
+
+#include <cmath>
+#include <cstdint>
+#include <span>
+
+#include "crypt/hex.h"
+#include "pdf/content_stream.h"
+
+PageSizePoints page_size_points(std::uint32_t width, std::uint32_t height, float dpi) {
+    float d = std::fmax(dpi, 1.0f);  // fmax yields 1 for NaN
+    return {float(width) / d * 72, float(height) / d * 72};
+}
+
+namespace {
+constexpr std::string_view PAGE_TEMPLATE =
+    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {:.2} {:.2}] /Resources << /XObject << /Im0 {} "
+    "0 R >> /ExtGState << /GSh << /ca 0.35 /CA 0.35 >> >> /Font << /F1 << /Type /Font /Subtype "
+    "/Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> >> >> /Contents {} 0 R >>\n"
+    "endobj\n";
+
+constexpr std::string_view IMAGE_TEMPLATE =
+    "<< /Type /XObject /Subtype /Image /Width {} /Height {} /ColorSpace {} /BitsPerComponent 8 "
+    "/Filter /DCTDecode /Length {} >>\nstream\n";
+
+constexpr std::string_view ENCRYPT_TEMPLATE =
+    "<< /Filter /Standard /V 4 /R 4 /Length 128 /CF << /StdCF << /AuthEvent /DocOpen /CFM /AESV2 "
+    "/Length 16 >> >> /StmF /StdCF /StrF /StdCF /O <{}> /U <{}> /P {} >>\nendobj\n";
+
+// Room for every fixed part of the file besides the streams, so the buffer grows once.
+constexpr std::size_t OVERHEAD_PER_PAGE = 1024;
+constexpr std::size_t OVERHEAD_PER_FILE = 2048;
+
+class PdfWriter {
+  public:
+    PdfWriter(std::size_t object_count, std::size_t expected_size) : offsets_(object_count, 0) {
+        out_.reserve(expected_size);
+    }
+
+    // Records where the object starts and writes its first line.
+    void begin_object(std::size_t number) {
+        offsets_[number] = out_.size();
+        append_format(out_, "{} 0 obj\n", {number});
+    }
+
+    Bytes& out() { return out_; }
+    const std::vector<std::uint64_t>& offsets() const { return offsets_; }
+
+  private:
+    Bytes out_;
+    std::vector<std::uint64_t> offsets_;  // by object number; entry 0 unused
+};
+
+// A literal string keeps only printable ASCII, with ( ) and \ escaped.
+std::string plain_title(std::string_view title) {
+    std::string text;
+    for (char c : title) {
+        if (c < 0x20 || c > 0x7E) continue;
+        if (c == '(' || c == ')' || c == '\\') text.push_back('\\');
+        text.push_back(c);
+    }
+    return text;
+}
+
+std::span<const std::uint8_t> bytes_of(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// The data of object `number` as it goes into the file: encrypted when the file is.
+std::variant<Bytes, std::string> object_data(const std::optional<EncryptionState>& encryption,
+                                             std::size_t number, Bytes data) {
+    if (!encryption) return data;
+    return aes_encrypt_object(*encryption, std::int32_t(number), data);
+}
+
+// Each field a hexadecimal string of its encryption; none on a random failure.
+std::variant<std::string, std::string> encrypted_hex(const EncryptionState& state,
+                                                     std::string_view text) {
+    auto encrypted = aes_encrypt_object(state, 3, bytes_of(text));
+    if (auto* error = std::get_if<std::string>(&encrypted)) {
+        return std::variant<std::string, std::string>(std::in_place_index<1>, *error);
+    }
+    return std::variant<std::string, std::string>(std::in_place_index<0>,
+                                                  to_hex(std::get<Bytes>(encrypted)));
+}
+
+std::optional<std::string> write_information(PdfWriter& w, std::string_view title,
+                                             const std::optional<EncryptionState>& encryption) {
+    w.begin_object(3);
+    if (!encryption) {
+        append_format(w.out(),
+                      "<< /Title ({}) /Producer (Vyk Orvel) /Creator (Vyk Orvel) >>\nendobj\n",
+                      {plain_title(title)});
+        return std::nullopt;
+    }
+    std::string fields[3];
+    std::string_view texts[3] = {title, "Vyk Orvel", "Vyk Orvel"};
+    for (int i = 0; i < 3; ++i) {
+        auto hex = encrypted_hex(*encryption, texts[i]);
+        if (hex.index() == 1) return std::get<1>(hex);
+        fields[i] = std::get<0>(hex);
+    }
+    append_format(w.out(), "<< /Title <{}> /Producer <{}> /Creator <{}> >>\nendobj\n",
+                  {fields[0], fields[1], fields[2]});
+    return std::nullopt;
+}
+
+std::optional<std::string> write_page(PdfWriter& w, std::size_t index, PreparedPage& page,
+                                      const std::optional<EncryptionState>& encryption) {
+    std::size_t p = 4 + 3 * index, c = 5 + 3 * index, m = 6 + 3 * index;
+    PageSizePoints size = page_size_points(page.width, page.height, page.dpi);
+
+    w.begin_object(p);
+    append_format(w.out(), PAGE_TEMPLATE, {size.width, size.height, m, c});
+
+    Bytes content;
+    content.reserve(64 + page.content.size());
+    append_image_placement(content, size.width, size.height);
+    content.insert(content.end(), page.content.begin(), page.content.end());
+    page.content = {};
+    auto content_data = object_data(encryption, c, std::move(content));
+    if (auto* error = std::get_if<std::string>(&content_data)) return *error;
+    const Bytes& stream = std::get<Bytes>(content_data);
+    w.begin_object(c);
+    append_format(w.out(), "<< /Length {} >>\nstream\n", {stream.size()});
+    w.out().insert(w.out().end(), stream.begin(), stream.end());
+    append_text(w.out(), "endstream\nendobj\n");  // plain data ends with its own line feed
+
+    auto image_data = object_data(encryption, m, std::move(page.jpeg));
+    page.jpeg = {};
+    if (auto* error = std::get_if<std::string>(&image_data)) return *error;
+    const Bytes& image = std::get<Bytes>(image_data);
+    w.begin_object(m);
+    append_format(
+        w.out(), IMAGE_TEMPLATE,
+        {page.width, page.height, page.gray ? "/DeviceGray" : "/DeviceRGB", image.size()});
+    w.out().insert(w.out().end(), image.begin(), image.end());
+    append_text(w.out(), "\nendstream\nendobj\n");
+    return std::nullopt;
+}
+
+void write_xref_and_trailer(PdfWriter& w, std::size_t size,
+                            const std::optional<EncryptionState>& encryption) {
+    std::size_t xref = w.out().size();
+    append_format(w.out(), "xref\n0 {}\n0000000000 65535 f \n", {size});
+    for (std::size_t number = 1; number < size; ++number) {
+        append_format(w.out(), "{:010} 00000 n \n", {w.offsets()[number]});
+    }
+    std::string insertion;
+    if (encryption) {
+        std::string id = to_hex(encryption->document_id);
+        insertion =
+            " /Encrypt " + std::to_string(size - 1) + " 0 R /ID [<" + id + "> <" + id + ">]";
+    }
+    append_format(w.out(),
+                  "trailer\n<< /Size {} /Root 1 0 R /Info 3 0 R{} >>\nstartxref\n{}\n%%EOF\n",
+                  {size, insertion, xref});
+}
+}  // namespace
+
+std::variant<Bytes, std::string> assemble_pdf(std::vector<PreparedPage> pages,
+                                              std::string_view title,
+                                              const std::optional<EncryptionState>& encryption) {
+    std::size_t n = pages.size();
+    std::size_t size = (encryption ? 5 : 4) + 3 * n;  // highest object number + 1
+    std::size_t expected = OVERHEAD_PER_FILE;
+    for (const PreparedPage& page : pages) {
+        expected += page.jpeg.size() + page.content.size() + OVERHEAD_PER_PAGE;
+    }
+    PdfWriter w(size, expected);
+
+    append_text(w.out(), "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    w.begin_object(1);
+    append_text(w.out(), "<< /Type /Catalog /Pages 2 0 R >>\nendobj\n");
+
+    std::string kids;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0) kids += ' ';
+        kids += std::to_string(4 + 3 * i) + " 0 R";
+    }
+    w.begin_object(2);
+    append_format(w.out(), "<< /Type /Pages /Count {} /Kids [{}] >>\nendobj\n", {n, kids});
+
+    if (auto error = write_information(w, title, encryption)) return *error;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (auto error = write_page(w, i, pages[i], encryption)) return *error;
+    }
+
+    if (encryption) {
+        w.begin_object(size - 1);
+        append_format(
+            w.out(), ENCRYPT_TEMPLATE,
+            {to_hex(encryption->owner_entry), to_hex(encryption->user_entry), PDF_PERMISSIONS});
+    }
+    write_xref_and_trailer(w, size, encryption);
+    return std::move(w.out());
+}

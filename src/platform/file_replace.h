@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace platform {
+// Puts bytes into the file at path without ever leaving it half written: they go to a new
+// file in the same folder, which then takes the place of the old one. On failure the old file
+// is untouched, the new one is removed, and the result is the system's error text of the step
+// that failed.
+std::optional<std::string> replace_file(const std::filesystem::path& path,
+                                        std::span<const std::uint8_t> bytes);
+}  // namespace platform

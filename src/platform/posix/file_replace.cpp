@@ -1,0 +1,84 @@
+#include "platform/file_replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+#include "platform/os_error.h"
+#include "platform/random.h"
+
+namespace platform {
+namespace {
+// A file written through a link lands where the link points, as with writing in place.
+std::filesystem::path resolve_link(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    auto target = std::filesystem::weakly_canonical(path, error);
+    return error ? path : target;
+}
+
+std::string unique_suffix() {
+    std::array<std::uint8_t, 6> random{};
+    if (!fill_random_bytes(random)) random = {};
+    static constexpr char DIGITS[] = "0123456789abcdef";
+    std::string suffix;
+    for (std::uint8_t b : random)
+        suffix += {DIGITS[b >> 4], DIGITS[b & 15]};
+    return suffix;
+}
+
+// Creates a new file next to target that nobody else has opened.
+int create_sibling(const std::filesystem::path& target, std::filesystem::path& created) {
+    std::filesystem::path folder = target.parent_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = ".";
+        name.append(target.filename().native()).append(".").append(unique_suffix()).append(".tmp");
+        created = folder / name;
+        int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes = bytes.subspan(std::size_t(written));
+    }
+    return true;
+}
+
+// The new file keeps the permissions of the one it replaces.
+bool copy_mode(int fd, const std::filesystem::path& target) {
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) != 0) return true;
+    return ::fchmod(fd, existing.st_mode & 07777) == 0;
+}
+}  // namespace
+
+std::optional<std::string> replace_file(const std::filesystem::path& path,
+                                        std::span<const std::uint8_t> bytes) {
+    std::filesystem::path target = resolve_link(path);
+    std::filesystem::path temporary;
+    int fd = create_sibling(target, temporary);
+    if (fd < 0) return last_os_error_text();
+
+    bool written = copy_mode(fd, target) && write_all(fd, bytes) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && ::rename(temporary.c_str(), target.c_str()) == 0) return std::nullopt;
+    if (written) error = errno;
+    ::unlink(temporary.c_str());
+    return os_error_text(error);
+}
+}  // namespace platform

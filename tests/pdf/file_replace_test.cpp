@@ -1,0 +1,87 @@
+// Writing the finished file: an existing file is only ever replaced whole.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include "pdf_tools.h"
+#include "platform/file_replace.h"
+#include "support/temp_dir.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::vector<fs::path> names_in(const fs::path& folder) {
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::uint8_t> OLD = {'o', 'l', 'd'};
+const std::vector<std::uint8_t> NEW = {'n', 'e', 'w'};
+
+// Holds the size a process may write to one file, as a full disk would.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST(ReplaceFile, FailedWriteLeavesTheOldFile) {
+    TempDir dir;
+    write_file_bytes(dir / "a.pdf", OLD);
+    std::vector<std::uint8_t> big(1 << 20, 'x');
+    std::optional<std::string> error;
+    {
+        FileSizeLimit limit(4096);
+        error = platform::replace_file(dir / "a.pdf", big);
+    }
+    EXPECT_EQ(error, "File too large (os error 27)");
+    EXPECT_EQ(read_file_bytes(dir / "a.pdf"), OLD);
+    EXPECT_EQ(names_in(dir.path()), std::vector<fs::path>{"a.pdf"});
+}
+
+TEST(ReplaceFile, FailedRenameRemovesTheNewFile) {
+    TempDir dir;
+    fs::create_directory(dir / "a.pdf");
+    write_file_bytes(dir / "a.pdf" / "inside", OLD);
+    auto error = platform::replace_file(dir / "a.pdf", OLD);
+    EXPECT_EQ(error, "Is a directory (os error 21)");
+    EXPECT_EQ(names_in(dir.path()), std::vector<fs::path>{"a.pdf"});
+    EXPECT_EQ(read_file_bytes(dir / "a.pdf" / "inside"), OLD);
+}
+
+TEST(ReplaceFile, KeepsPermissionsAndWritesThroughLinks) {
+    TempDir dir;
+    write_file_bytes(dir / "a.pdf", OLD);
+    fs::permissions(dir / "a.pdf", fs::perms(0640));
+    EXPECT_EQ(platform::replace_file(dir / "a.pdf", NEW), std::nullopt);
+    EXPECT_EQ(fs::status(dir / "a.pdf").permissions(), fs::perms(0640));
+    EXPECT_EQ(read_file_bytes(dir / "a.pdf"), NEW);
+
+    fs::create_directory(dir / "real");
+    write_file_bytes(dir / "real" / "b.pdf", OLD);
+    fs::create_symlink("real/b.pdf", dir / "link.pdf");
+    EXPECT_EQ(platform::replace_file(dir / "link.pdf", NEW), std::nullopt);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.pdf"));
+    EXPECT_EQ(read_file_bytes(dir / "real" / "b.pdf"), NEW);
+    EXPECT_EQ(names_in(dir / "real"), std::vector<fs::path>{"b.pdf"});
+}
+}  // namespace
