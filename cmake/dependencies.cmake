@@ -20,7 +20,8 @@ if(WIN32)
     # Every program is one self-contained .exe: no MinGW runtime DLLs beside it.
     add_link_options(-static)
     # Wide-character Win32 API throughout; no min/max macros from <windows.h>.
-    add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+    add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00
+                            _USE_MATH_DEFINES)
 
     # Static libtiff and FreeType do not name their own dependencies.
     add_library(vyk_core_deps INTERFACE)
