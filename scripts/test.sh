@@ -18,3 +18,6 @@ run_suite() {
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVYK_SANITIZE=ON
+
+# The Windows x64 build: cross-compiled, its tests run under Wine, one screenshot run.
+scripts/test-windows.sh

@@ -1,11 +1,11 @@
 #include "crypt/pad_password.h"
 
-#include "crypt/utf8.h"
+#include "i18n/utf8.h"
 
 PaddedPassword pad_password(std::string_view text) {
     PaddedPassword padded;
     std::size_t length = 0;
-    for (char32_t c : decode_utf8(text)) {
+    for (char32_t c : decode_utf8_lossy(text)) {
         if (length == padded.size()) break;
         padded[length++] = c < 256 ? std::uint8_t(c) : std::uint8_t('?');
     }

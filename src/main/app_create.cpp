@@ -4,6 +4,7 @@
 
 #include "i18n/translate.h"
 #include "i18n/ui_language.h"
+#include "i18n/utf8.h"
 #include "main/page_list.h"
 #include "main/theme_palette.h"
 #include "platform/locale.h"
@@ -26,13 +27,6 @@ std::optional<std::string> option_value(const std::vector<std::string>& argument
     auto found = std::find(arguments.begin(), arguments.end(), option);
     if (found == arguments.end() || std::next(found) == arguments.end()) return std::nullopt;
     return *std::next(found);
-}
-
-std::string trim_white_space(const std::string& text) {
-    constexpr const char* white_space = " \t\r\n\v\f";
-    auto first = text.find_first_not_of(white_space);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(white_space) - first + 1);
 }
 
 void apply_command_line(App& app, const std::vector<std::string>& arguments) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "i18n/path_text.h"
 #include "i18n/translate.h"
 #include "main/app.h"
 #include "main/page_list.h"
@@ -133,90 +134,6 @@ void guard_close(App& app, const UiContext& ui) {
     app.confirm_close = true;
 }
 
-// Appends the code point as UTF-8.
-void append_utf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-constexpr char32_t REPLACEMENT = 0xFFFD;
-
-// A file name of bytes (POSIX), read as UTF-8 with every maximal invalid part replaced by U+FFFD.
-std::string valid_text(const std::string& bytes) {
-    std::string out;
-    std::size_t i = 0;
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
-    while (i < bytes.size()) {
-        const unsigned char lead = byte(i);
-        std::size_t length = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
-        if (lead < 0x80)
-            length = 1;
-        else if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        }
-        if (length == 0) {
-            append_utf8(out, REPLACEMENT);
-            ++i;
-            continue;
-        }
-        std::size_t taken = 1;
-        while (taken < length && i + taken < bytes.size()) {
-            const unsigned char next = byte(i + taken);
-            const bool fits =
-                taken == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xBF;
-            if (!fits) break;
-            ++taken;
-        }
-        if (taken == length) {
-            out.append(bytes, i, length);
-        } else {
-            append_utf8(out, REPLACEMENT);
-        }
-        i += taken;
-    }
-    return out;
-}
-
-// A file name of UTF-16 units (Windows) as UTF-8, every unpaired surrogate replaced by U+FFFD.
-[[maybe_unused]] std::string valid_text(const std::wstring& units) {
-    std::string out;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const char32_t unit = static_cast<char16_t>(units[i]);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size()) {
-            const char32_t next = static_cast<char16_t>(units[i + 1]);
-            if (next >= 0xDC00 && next <= 0xDFFF) {
-                append_utf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        append_utf8(out, unit >= 0xD800 && unit <= 0xDFFF ? REPLACEMENT : unit);
-    }
-    return out;
-}
-
 }  // namespace
 
 void apply_job_messages(App& app, const UiContext& ui) {
@@ -243,5 +160,5 @@ void map_annotations(std::vector<Annotation>& annotations, const StraightenResul
 }
 
 std::string file_name_text(const std::filesystem::path& path) {
-    return valid_text(path.filename().native());
+    return path_text(path.filename());
 }

@@ -4,11 +4,11 @@
 #include <cctype>
 #include <thread>
 
-#include "crypt/utf8.h"
+#include "i18n/path_text.h"
 #include "i18n/translate.h"
+#include "i18n/utf8.h"
 #include "main/app.h"
 #include "pdf/export_pdf.h"
-#include "pdf/path_text.h"
 #include "platform/dialogs.h"
 #include "platform/environment.h"
 #include "platform/local_time.h"
@@ -35,7 +35,7 @@ JobPage snapshot(const Page& page) {
 }  // namespace
 
 bool password_is_usable(std::string_view password) {
-    std::u32string characters = decode_utf8(password);
+    std::u32string characters = decode_utf8_lossy(password);
     return characters.size() <= 32 &&
            std::all_of(characters.begin(), characters.end(), [](char32_t c) { return c <= 0xFF; });
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "i18n/translate.h"
+#include "i18n/utf8.h"
 #include "ocr/ocr_numbers.h"
 #include "scan/output_lines.h"
-#include "scan/utf8.h"
 
 std::optional<std::string> OutputReader::read_until_line_feed() {
     std::string bytes;

@@ -12,9 +12,9 @@
 #include <variant>
 #include <vector>
 
+#include "i18n/path_text.h"
 #include "i18n/translate.h"
 #include "ocr/ocr_script.h"
-#include "pdf/path_text.h"
 #include "platform/os_error.h"
 #include "platform/process.h"
 #include "platform/process_id.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "crypt/utf8.h"
+#include "i18n/utf8.h"
 #include "pdf/corners.h"
 
 namespace {
@@ -222,7 +222,7 @@ void append_image_placement(Bytes& out, float width, float height) {
 
 Bytes encode_pdf_text(std::string_view text) {
     Bytes out;
-    for (char32_t c : decode_utf8(text)) {
+    for (char32_t c : decode_utf8_lossy(text)) {
         if (auto special = winansi_special(c)) {
             out.push_back(*special);
         } else if (c >= 0x20 && c <= 0xFF) {
@@ -237,7 +237,7 @@ Bytes encode_pdf_text(std::string_view text) {
 
 float estimate_text_width(std::string_view text) {
     float width = 0;
-    for (char32_t c : decode_utf8(text))
+    for (char32_t c : decode_utf8_lossy(text))
         width += width_class(c);
     return width;
 }

@@ -4,12 +4,12 @@
 #include <atomic>
 #include <thread>
 
+#include "i18n/path_text.h"
 #include "ocr/ocr_word.h"
 #include "ocr/recognize_text.h"
 #include "pdf/assemble_pdf.h"
 #include "pdf/burn_in.h"
 #include "pdf/content_stream.h"
-#include "pdf/path_text.h"
 #include "platform/file_replace.h"
 #include "raster/codecs.h"
 #include "raster/convert.h"

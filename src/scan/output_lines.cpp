@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "scan/utf8.h"
+#include "i18n/utf8.h"
 
 std::string clean_output_line(std::string_view raw) {
     std::u32string code_points = decode_utf8_lossy(raw);

@@ -1,6 +1,6 @@
 #include "scan/powershell.h"
 
-#include "scan/utf8.h"
+#include "i18n/utf8.h"
 
 std::vector<std::uint8_t> encode_utf16le(std::string_view text) {
     std::vector<std::uint8_t> bytes;

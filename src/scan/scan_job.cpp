@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "i18n/path_text.h"
 #include "i18n/translate.h"
+#include "i18n/utf8.h"
 #include "main/jobs.h"
 #include "platform/temp_folder.h"
 #include "raster/codecs.h"
@@ -18,7 +20,6 @@
 #include "scan/powershell.h"
 #include "scan/scan_script.h"
 #include "scan/scripts.h"
-#include "scan/utf8.h"
 #include "scan/wia_error_text.h"
 #include "straighten/straighten.h"
 
@@ -46,15 +47,6 @@ void run_demo_scan(const ScanJob& job) {
         std::this_thread::sleep_for(DEMO_PAGE_PAUSE);
     }
     send_scan_message(job.sender, job.ui, ScanFinished{{count, 0, false}});
-}
-
-std::string path_text(const std::filesystem::path& path) {
-    std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-std::filesystem::path text_path(std::string_view text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
 
 std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {

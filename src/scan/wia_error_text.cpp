@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "i18n/translate.h"
-#include "scan/utf8.h"
+#include "i18n/utf8.h"
 
 namespace {
 // The WIA HRESULTs (facility 0x21) with the German key of their message.

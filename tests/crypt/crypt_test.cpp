@@ -10,7 +10,7 @@
 #include "crypt/md5.h"
 #include "crypt/pad_password.h"
 #include "crypt/rc4.h"
-#include "crypt/utf8.h"
+#include "i18n/utf8.h"
 
 namespace {
 std::vector<std::uint8_t> from_hex(std::string_view hex) {
@@ -111,13 +111,14 @@ TEST(PadPassword, FillsWithThePublishedPadding) {
 }
 
 TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
-    EXPECT_EQ(decode_utf8("a\xC3\xB6\xE2\x82\xAC\xF0\x9F\x98\x80"), U"a\u00F6\u20AC\U0001F600");
+    EXPECT_EQ(decode_utf8_lossy("a\xC3\xB6\xE2\x82\xAC\xF0\x9F\x98\x80"),
+              U"a\u00F6\u20AC\U0001F600");
     // A stray continuation byte, a lead byte without its continuation, an overlong "/" and an
     // encoded surrogate.
-    EXPECT_EQ(decode_utf8("\x80"), U"\uFFFD");
-    EXPECT_EQ(decode_utf8("\xC3x"), U"\uFFFDx");
-    EXPECT_EQ(decode_utf8("\xC0\xAF"), U"\uFFFD\uFFFD");
-    EXPECT_EQ(decode_utf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(decode_utf8_lossy("\x80"), U"\uFFFD");
+    EXPECT_EQ(decode_utf8_lossy("\xC3x"), U"\uFFFDx");
+    EXPECT_EQ(decode_utf8_lossy("\xC0\xAF"), U"\uFFFD\uFFFD");
+    EXPECT_EQ(decode_utf8_lossy("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");
     std::string round_trip;
     for (char32_t c : std::u32string_view(U"a\u00F6\u20AC\U0001F600"))
         append_utf8(round_trip, c);

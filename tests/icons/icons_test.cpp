@@ -1,8 +1,6 @@
 // The built-in icons: the white set, the image descriptions and the drawings themselves.
 
-#include <cairo.h>
 #include <gtest/gtest.h>
-#include <librsvg/rsvg.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +14,8 @@
 #include <vector>
 
 #include "main/icons.h"
+#include "support/wine.h"
+#include "toolkit/svg_rasterizer.h"
 
 namespace {
 
@@ -36,35 +36,15 @@ std::filesystem::path drawing_file(std::size_t n) {
     return ICON_DIR / name;
 }
 
-// Premultiplied ARGB32 pixels of an SVG drawn into a size × size square; empty when librsvg
-// refuses the text.
-std::vector<std::uint32_t> render(const std::string& svg, int size) {
-    GError* error = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
-    if (!handle) {
-        ADD_FAILURE() << "librsvg: " << (error ? error->message : "no handle");
-        if (error) g_error_free(error);
+// Straight RGBA pixels of an SVG drawn into a size × size square by the platform's rasteriser;
+// empty when it refuses the text.
+std::vector<std::uint8_t> render(const std::string& svg, std::uint32_t size) {
+    auto raster = rasterize_svg(svg, size, size);
+    if (const auto* error = std::get_if<std::string>(&raster)) {
+        ADD_FAILURE() << "rasteriser: " << *error;
         return {};
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-    cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, static_cast<double>(size), static_cast<double>(size)};
-    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    if (!drawn) ADD_FAILURE() << "librsvg: " << (error ? error->message : "not drawn");
-    if (error) g_error_free(error);
-    cairo_surface_flush(surface);
-    std::vector<std::uint32_t> pixels;
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    for (int y = 0; y < size && drawn; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        pixels.insert(pixels.end(), row, row + size);
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    g_object_unref(handle);
-    return pixels;
+    return std::get<PageImage>(raster).samples;
 }
 
 TEST(IconImage, SharesTheWhiteSetBuiltByTheFirstCall) {
@@ -130,15 +110,17 @@ TEST(WhiteIcons, GiveTheRootOfEachDrawingAWhiteFill) {
 // The tint multiplied into the drawing is the colour shown only if every painted pixel is
 // white: a stroke or a shape with a colour of its own would show through.
 TEST(WhiteIcons, ComeOutPureWhiteAndVisibleAt16Pixels) {
+    SKIP_WITHOUT_SVG_RENDERER();
     const WhiteIcons white = build_white_icons();
     for (std::size_t n = 0; n < ICON_COUNT; ++n) {
-        const std::vector<std::uint32_t> pixels = render(*white[n], 16);
-        ASSERT_EQ(pixels.size(), 256u) << "icon " << n;
+        const std::vector<std::uint8_t> pixels = render(*white[n], 16);
+        ASSERT_EQ(pixels.size(), 256u * 4) << "icon " << n;
         std::size_t covered = 0;
-        for (std::uint32_t argb : pixels) {
-            const std::uint32_t a = argb >> 24;
-            const std::uint32_t r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
-            EXPECT_TRUE(r == a && g == a && b == a) << "icon " << n << " is not white";
+        for (std::size_t i = 0; i < pixels.size(); i += 4) {
+            const std::uint8_t r = pixels[i], g = pixels[i + 1], b = pixels[i + 2],
+                               a = pixels[i + 3];
+            EXPECT_TRUE(a == 0 || (r == 255 && g == 255 && b == 255))
+                << "icon " << n << " is not white";
             if (a > 0) ++covered;
         }
         // Something to see: a fair share of the square is painted.
@@ -169,8 +151,10 @@ TEST(IconFiles, HaveOneSvgRootAndNoColourOfTheirOwn) {
         const std::size_t end = svg.find_last_not_of(" \n");
         EXPECT_TRUE(svg.substr(0, end + 1).ends_with("</svg>")) << "icon " << n;
         EXPECT_FALSE(std::regex_search(svg, own_paint)) << "icon " << n;
-        // Parsed and drawn by librsvg: well-formed, so one root element holds everything.
-        EXPECT_EQ(render(svg, 16).size(), 256u) << "icon " << n;
+        // Parsed and drawn: well-formed, so one root element holds everything.
+        if (svg_renderer_available()) {
+            EXPECT_EQ(render(svg, 16).size(), 256u * 4) << "icon " << n;
+        }
     }
 }
 

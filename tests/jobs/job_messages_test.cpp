@@ -177,11 +177,17 @@ TEST_F(JobMessages, SaveResults) {
 }
 
 TEST(FileNameText, ReplacesWhatIsNotUnicode) {
-    EXPECT_EQ(file_name_text("/a/b/Brief März.pdf"), "Brief März.pdf");
+    EXPECT_EQ(file_name_text(std::filesystem::path(u8"/a/b/Brief März.pdf")), "Brief März.pdf");
     EXPECT_EQ(file_name_text("/a/b/"), "");
+#ifdef _WIN32
+    // Windows names are UTF-16 units: an unpaired surrogate is what is not Unicode there.
+    EXPECT_EQ(file_name_text(std::wstring(L"x\xD800y\xDFFF.pdf")), "x\uFFFDy\uFFFD.pdf");
+    EXPECT_EQ(file_name_text(std::wstring(L"\xD83D\xDE00z")), "\U0001F600z");  // a pair
+#else
     EXPECT_EQ(file_name_text(std::string("x\xFFy\xC3.pdf")), "x\uFFFDy\uFFFD.pdf");
     EXPECT_EQ(file_name_text(std::string("\xE2\x82z")), "\uFFFDz");  // cut-off sequence
     EXPECT_EQ(file_name_text(std::string("\xED\xA0\x80")), "\uFFFD\uFFFD\uFFFD");  // surrogate
+#endif
 }
 
 TEST_F(JobMessages, StraightenRunReportsWhenTheLastResultArrives) {

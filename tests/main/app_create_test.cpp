@@ -5,6 +5,7 @@
 #include "i18n/translate.h"
 #include "i18n/ui_language.h"
 #include "main/app_create.h"
+#include "platform/locale.h"
 #include "support/recording_backend.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -37,6 +38,12 @@ class CreateAppTest : public testing::Test {
 };
 
 TEST_F(CreateAppTest, FirstStartHasTheDefaults) {
+#ifdef _WIN32
+    if (!platform::preferred_ui_language().value_or("").starts_with("de")) {
+        GTEST_SKIP() << "needs a German user: a Windows program's display language is the user's "
+                        "setting, not its environment";
+    }
+#endif
     auto app = create({});
     EXPECT_EQ(app->scan_options, ScanOptions{});
     EXPECT_EQ(app->quality, PdfQuality::Standard);
@@ -54,6 +61,10 @@ TEST_F(CreateAppTest, FirstStartHasTheDefaults) {
 }
 
 TEST_F(CreateAppTest, SystemLanguageFallsBackToEnglish) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows program's display languages are the user's settings, not its "
+                    "environment";
+#endif
     const std::pair<const char*, Language> cases[] = {{"de-AT", Language::German},
                                                       {"en-GB", Language::English},
                                                       {"fr-CA", Language::French},

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include "main/channel.h"
+#include <gtest/gtest.h>
 TEST(Channel, DeliversInOrder) {
     auto [tx, rx] = make_channel<int>();
     tx.send(1);

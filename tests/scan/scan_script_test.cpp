@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/script_host.h"
 #include "scan/scan_script.h"
 
 namespace {
@@ -35,7 +36,9 @@ TEST(ScanScript, ReplacesEveryOccurrenceInOrderAndEscapesTexts) {
     // A value holding a later placeholder is itself filled; quotes stay inside the literal.
     EXPECT_EQ(fill_scan_script("'@@DEVID@@' '@@DEVID@@' '@@DIR@@'", "it's @@DPI@@", "/tmp/a'b", "1",
                                options),
-              "'it'\\''s 200' 'it'\\''s 200' '/tmp/a'\\''b'");
+              platform::SCRIPT_HOST == platform::ScriptHost::PowerShell
+                  ? "'it''s 200' 'it''s 200' '/tmp/a''b'"
+                  : "'it'\\''s 200' 'it'\\''s 200' '/tmp/a'\\''b'");
 }
 
 TEST(ScanScript, StampIsTheClockThenTheProcessId) {

@@ -124,7 +124,11 @@ Bytes make_tiff(const PageImage& image, TiffLayout layout) {
     // libtiff writes through a file; the fixture is read back from it.
     const auto path = std::filesystem::temp_directory_path() /
                       ("vyk-fixture-" + std::to_string(std::random_device()()) + ".tif");
+#ifdef _WIN32
+    TIFF* tiff = TIFFOpenW(path.c_str(), "w");  // paths are wide on Windows
+#else
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
+#endif
     if (!tiff) throw std::runtime_error("libtiff could not create a fixture");
     const std::uint32_t channels = channel_count(image.format);
     const std::uint16_t bits = std::uint16_t(sample_size(image.format) * 8);
@@ -187,6 +191,7 @@ Bytes make_tiff(const PageImage& image, TiffLayout layout) {
     TIFFClose(tiff);
     std::ifstream file(path, std::ios::binary);
     Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    file.close();  // Windows removes no file that is still open
     std::filesystem::remove(path);
     if (!ok) throw std::runtime_error("libtiff failed to write a fixture");
     return bytes;

@@ -4,28 +4,29 @@
 
 #include <atomic>
 #include <chrono>
-#include <utility>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "toolkit/ui_context.h"
 
 class RecordedTexture : public Texture {
-public:
-    RecordedTexture(std::string name, PageImage image) : name_(std::move(name)), image_(std::move(image)) {}
+  public:
+    RecordedTexture(std::string name, PageImage image)
+        : name_(std::move(name)), image_(std::move(image)) {}
     void* id() const override { return const_cast<RecordedTexture*>(this); }
     std::uint32_t width() const override { return image_.width; }
     std::uint32_t height() const override { return image_.height; }
     const std::string& name() const override { return name_; }
     const PageImage& image() const { return image_; }
 
-private:
+  private:
     std::string name_;
     PageImage image_;
 };
 
 class RecordingBackend : public UiBackend {
-public:
+  public:
     void request_repaint() override { ++repaints; }
     void request_repaint_after(std::chrono::milliseconds delay) override {
         std::lock_guard lock(mutex);
@@ -48,7 +49,9 @@ public:
     void close_window() override { ++close_commands; }
     void cancel_close() override { ++cancel_close_commands; }
     void capture(CaptureCallback callback) override { captures.push_back(std::move(callback)); }
-    std::vector<std::filesystem::path> dropped_files() override { return std::exchange(dropped, {}); }
+    std::vector<std::filesystem::path> dropped_files() override {
+        return std::exchange(dropped, {});
+    }
 
     std::atomic<int> repaints{0};
     std::atomic<int> close_commands{0};

@@ -7,13 +7,20 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "platform/environment.h"
+
 class ScopedEnv {
-public:
+  public:
     ScopedEnv() = default;
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
     ~ScopedEnv() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) apply(it->first, it->second);
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            apply(it->first, it->second);
     }
     ScopedEnv& set(const std::string& name, const std::string& value) {
         remember(name);
@@ -26,14 +33,16 @@ public:
         return *this;
     }
 
-private:
+  private:
     void remember(const std::string& name) {
-        const char* old = std::getenv(name.c_str());
-        saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        saved_.emplace_back(name, platform::environment_variable(name.c_str()));
     }
     static void apply(const std::string& name, const std::optional<std::string>& value) {
 #ifdef _WIN32
+        // The C runtime's copy knows no empty value; the system's environment, which the
+        // platform layer reads, gets the value as it is.
         _putenv_s(name.c_str(), value ? value->c_str() : "");
+        SetEnvironmentVariableW(wide(name).c_str(), value ? wide(*value).c_str() : nullptr);
 #else
         if (value) {
             setenv(name.c_str(), value->c_str(), 1);
@@ -42,5 +51,14 @@ private:
         }
 #endif
     }
+#ifdef _WIN32
+    static std::wstring wide(const std::string& utf8) {
+        std::wstring text(utf8.size(), L'\0');
+        int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), text.data(),
+                                         int(text.size()));
+        text.resize(std::size_t(length));
+        return text;
+    }
+#endif
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/headless_ui.h"
+#include "support/wine.h"
 #include "toolkit/style.h"
 #include "toolkit/svg_rasterizer.h"
 
@@ -131,6 +132,7 @@ IconImage icon(const std::string& name) {
 }
 
 TEST(SvgImages, RasterisedOncePerResourceNameAtTheShownSize) {
+    SKIP_WITHOUT_SVG_RENDERER();
     HeadlessUi harness;
     harness.backend().install_svg_loader();
     ImTextureID first = nullptr, again = nullptr, other = nullptr;
@@ -175,6 +177,7 @@ TEST(SvgImages, NothingIsDrawnWithoutAnSvgLoader) {
 }
 
 TEST(SvgRasterizer, StraightColoursAspectRatioAndErrors) {
+    SKIP_WITHOUT_SVG_RENDERER();
     // A half-transparent red square filling a wide drawing: cairo's premultiplied pixels come
     // back as straight RGBA, and the drawing is centred in the square with empty bands.
     auto result = rasterize_svg(

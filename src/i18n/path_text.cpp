@@ -1,16 +1,13 @@
-#include "pdf/path_text.h"
+#include "i18n/path_text.h"
 
 #include <type_traits>
 
-#include "crypt/utf8.h"
+#include "i18n/utf8.h"
 
 namespace {
 // Paths on POSIX are bytes, by convention UTF-8.
 [[maybe_unused]] std::string native_text(const std::string& bytes) {
-    std::string text;
-    for (char32_t c : decode_utf8(bytes))
-        append_utf8(text, c);
-    return text;
+    return encode_utf8(decode_utf8_lossy(bytes));
 }
 
 // Paths on Windows are UTF-16 code units that need not pair up.
@@ -35,4 +32,8 @@ namespace {
 
 std::string path_text(const std::filesystem::path& path) {
     return native_text(path.native());
+}
+
+std::filesystem::path text_path(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }

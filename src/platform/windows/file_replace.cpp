@@ -1,0 +1,73 @@
+#include "platform/file_replace.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/os_error.h"
+#include "platform/random.h"
+
+namespace platform {
+namespace {
+// A file written through a link lands where the link points, as with writing in place.
+std::filesystem::path resolve_link(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    auto target = std::filesystem::weakly_canonical(path, error);
+    return error ? path : target;
+}
+
+std::wstring unique_suffix() {
+    std::array<std::uint8_t, 6> random{};
+    if (!fill_random_bytes(random)) random = {};
+    static constexpr wchar_t DIGITS[] = L"0123456789abcdef";
+    std::wstring suffix;
+    for (std::uint8_t b : random)
+        suffix += {DIGITS[b >> 4], DIGITS[b & 15]};
+    return suffix;
+}
+
+// Creates a new file next to target that nobody else has opened.
+HANDLE create_sibling(const std::filesystem::path& target, std::filesystem::path& created) {
+    std::filesystem::path folder = target.parent_path();
+    std::wstring name = L"." + target.filename().wstring();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        created = folder / (name + L"." + unique_suffix() + L".tmp");
+        HANDLE file = CreateFileW(created.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+bool write_all(HANDLE file, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) return false;
+        bytes = bytes.subspan(written);
+    }
+    return true;
+}
+}  // namespace
+
+std::optional<std::string> replace_file(const std::filesystem::path& path,
+                                        std::span<const std::uint8_t> bytes) {
+    std::filesystem::path target = resolve_link(path);
+    std::filesystem::path temporary;
+    HANDLE file = create_sibling(target, temporary);
+    if (file == INVALID_HANDLE_VALUE) return last_os_error_text();
+
+    bool written = write_all(file, bytes) && FlushFileBuffers(file);
+    DWORD error = GetLastError();
+    CloseHandle(file);
+    if (written && MoveFileExW(temporary.c_str(), target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return std::nullopt;
+    }
+    if (written) error = GetLastError();
+    DeleteFileW(temporary.c_str());
+    return os_error_text(static_cast<int>(error));
+}
+}  // namespace platform

@@ -1,0 +1,198 @@
+#include "platform/process.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/windows/wide.h"
+
+namespace platform {
+
+namespace {
+struct Handle {
+    HANDLE value = nullptr;
+    Handle() = default;
+    explicit Handle(HANDLE h) : value(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
+    Handle(Handle&& other) noexcept : value(std::exchange(other.value, nullptr)) {}
+    Handle& operator=(Handle&& other) noexcept {
+        std::swap(value, other.value);
+        return *this;
+    }
+    ~Handle() {
+        if (value) CloseHandle(value);
+    }
+    explicit operator bool() const { return value != nullptr; }
+    HANDLE release() { return std::exchange(value, nullptr); }
+};
+
+// One argument as the C runtime of the child splits its command line again: bare when it has
+// no blank and no quote, else in quotes with each quote escaped and backslashes doubled where
+// they come before a quote.
+void append_argument(std::wstring& line, const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        line += argument;
+        return;
+    }
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (c == L'"') {
+            line.append(backslashes * 2 + 1, L'\\');
+        } else {
+            line.append(backslashes, L'\\');
+        }
+        backslashes = 0;
+        line += c;
+    }
+    line.append(backslashes * 2, L'\\');
+    line += L'"';
+}
+
+std::wstring command_line(const std::string& program, const std::vector<std::string>& arguments) {
+    // The program name is the first word; quotes suffice, as a file name holds no quote.
+    std::wstring line = L"\"" + windows::widen(program) + L"\"";
+    for (const std::string& argument : arguments) {
+        line += L' ';
+        append_argument(line, windows::widen(argument));
+    }
+    return line;
+}
+
+Handle open_null_device() {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    return Handle(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                              nullptr));
+}
+
+// The handles a child may inherit: exactly the three of its standard streams, so a child that
+// another thread starts at the same time never holds this child's pipe open.
+class InheritedHandles {
+  public:
+    explicit InheritedHandles(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        storage_.resize(size);
+        list_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+        ok_ =
+            InitializeProcThreadAttributeList(list_, 1, 0, &size) &&
+            UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                      handles_.size() * sizeof(HANDLE), nullptr, nullptr);
+    }
+    ~InheritedHandles() {
+        if (list_) DeleteProcThreadAttributeList(list_);
+    }
+    InheritedHandles(const InheritedHandles&) = delete;
+    InheritedHandles& operator=(const InheritedHandles&) = delete;
+    bool ok() const { return ok_; }
+    LPPROC_THREAD_ATTRIBUTE_LIST list() const { return list_; }
+
+  private:
+    std::vector<HANDLE> handles_;
+    std::vector<char> storage_;
+    LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+    bool ok_ = false;
+};
+
+OsError last_error() {
+    return OsError{static_cast<int>(GetLastError())};
+}
+}  // namespace
+
+struct OutputPipe::Native {
+    Handle read_end;
+};
+
+OutputPipe::OutputPipe(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+OutputPipe::OutputPipe(OutputPipe&&) noexcept = default;
+OutputPipe& OutputPipe::operator=(OutputPipe&&) noexcept = default;
+OutputPipe::~OutputPipe() = default;
+
+std::optional<std::size_t> OutputPipe::read(std::span<char> buffer) {
+    DWORD count = 0;
+    DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(buffer.size(), MAXDWORD));
+    if (ReadFile(native_->read_end.value, buffer.data(), wanted, &count, nullptr)) return count;
+    // The writing end closed: the child has ended or closed its output.
+    if (GetLastError() == ERROR_BROKEN_PIPE) return 0;
+    return std::nullopt;
+}
+
+struct ChildProcess::Native {
+    Handle process;
+    Handle thread;
+    Handle job;  // holds the child and everything it starts, when the system allowed it
+    Handle output;
+};
+
+ChildProcess::ChildProcess(std::unique_ptr<Native> native) : native_(std::move(native)) {}
+ChildProcess::ChildProcess(ChildProcess&&) noexcept = default;
+ChildProcess& ChildProcess::operator=(ChildProcess&&) noexcept = default;
+ChildProcess::~ChildProcess() = default;
+
+std::optional<OutputPipe> ChildProcess::take_output() {
+    if (!native_->output) return std::nullopt;
+    auto pipe = std::make_unique<OutputPipe::Native>();
+    pipe->read_end = std::move(native_->output);
+    return OutputPipe(std::move(pipe));
+}
+
+bool ChildProcess::wait() {
+    return WaitForSingleObject(native_->process.value, INFINITE) == WAIT_OBJECT_0;
+}
+
+bool ChildProcess::terminate() {
+    if (native_->job) return TerminateJobObject(native_->job.value, 1) != FALSE;
+    return TerminateProcess(native_->process.value, 1) != FALSE;
+}
+
+std::variant<ChildProcess, OsError> start_process(const std::string& program,
+                                                  const std::vector<std::string>& arguments) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE read_raw = nullptr;
+    HANDLE write_raw = nullptr;
+    if (!CreatePipe(&read_raw, &write_raw, &inherit, 0)) return last_error();
+    Handle read_end(read_raw);
+    Handle write_end(write_raw);
+    if (!SetHandleInformation(read_end.value, HANDLE_FLAG_INHERIT, 0)) return last_error();
+    Handle null_device = open_null_device();
+    if (!null_device) return last_error();
+
+    InheritedHandles inherited({null_device.value, write_end.value});
+    if (!inherited.ok()) return last_error();
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof(startup);
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = null_device.value;
+    startup.StartupInfo.hStdOutput = write_end.value;
+    startup.StartupInfo.hStdError = null_device.value;
+    startup.lpAttributeList = inherited.list();
+
+    std::wstring line = command_line(program, arguments);
+    PROCESS_INFORMATION started{};
+    // Suspended until it is in its job, so nothing it starts can escape the job.
+    DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT |
+                  CREATE_UNICODE_ENVIRONMENT;
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
+                        &startup.StartupInfo, &started)) {
+        return last_error();
+    }
+    auto native = std::make_unique<ChildProcess::Native>();
+    native->process = Handle(started.hProcess);
+    native->thread = Handle(started.hThread);
+    native->job = Handle(CreateJobObjectW(nullptr, nullptr));
+    // A process that is already in a job the system lets no one nest may stay outside ours;
+    // then ending it ends the child alone.
+    if (native->job && !AssignProcessToJobObject(native->job.value, native->process.value)) {
+        native->job = Handle();
+    }
+    ResumeThread(native->thread.value);
+    native->output = std::move(read_end);
+    return ChildProcess(std::move(native));
+}
+
+}  // namespace platform
