@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <thread>
 
 #include "crypt/utf8.h"
 #include "i18n/translate.h"
 #include "main/app.h"
+#include "main/jobs.h"
 #include "pdf/export_pdf.h"
 #include "pdf/path_text.h"
 #include "platform/dialogs.h"
@@ -87,7 +87,7 @@ void start_save_to(App& app, const std::filesystem::path& chosen) {
     app.saving = true;
     app.modified = false;
     set_status(app, StatusKind::Info, translate("PDF wird erstellt …"));
-    std::thread(run_save_job, std::move(job)).detach();
+    spawn_job_thread([job = std::move(job)]() mutable { run_save_job(std::move(job)); });
 }
 
 void start_pdf_save(App& app) {
