@@ -1,9 +1,10 @@
 #pragma once
 // A JPEG encoded in horizontal strips, each strip on whichever thread takes it, and joined into
 // one baseline JPEG. The strips share quality, tables and sampling; the joined file declares a
-// restart interval of one strip and puts RST0 … RST7 between their entropy-coded data. Since
-// every strip's encoder starts with zero DC predictions, exactly what a restart means, the
-// joined file is the one a single encoder with that restart interval writes.
+// restart interval of one strip and puts RST0 … RST7 between their entropy-coded data. Every
+// strip's encoder starts with zero DC predictions and ends on a byte padded with one-bits,
+// which is exactly what a restart means, so the joined file decodes to the very pixels of the
+// image encoded in one piece.
 
 #include <cstdint>
 #include <vector>
