@@ -5,8 +5,10 @@
 //       policy file of its own and writes through the PDF/A coder, the same PDF writer)
 //   (b) the single-core libjpeg-turbo limit: cjpeg -quality 85 -sample 1x1 of each page, one
 //       after the other, summed and divided by the cores.
-// The runs of the three alternate, and the medians are compared. Then the peak memory of one
-// save is set against the document's pixels, one working copy per core and the output file.
+// The runs of the three alternate, and the medians are compared. Each run also times the steps
+// of a save one by one on the same document (page preparation, assembling, and the write
+// with and without its fsync), which splits the save's time. Then the peak memory of one save
+// is set against the document's pixels, one working copy per core and the output file.
 //
 // Usage: bench_save [runs] [folder]   (runs defaults to 5; the folder holds the page files)
 
@@ -25,7 +27,10 @@
 #include <thread>
 #include <vector>
 
+#include "pdf/assemble_pdf.h"
 #include "pdf/export_pdf.h"
+#include "pdf/page_preparation.h"
+#include "platform/file_replace.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -116,6 +121,52 @@ long resident_kib() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The steps of one save, timed one by one.
+struct Split {
+    double prepare = 0, assemble = 0, write = 0, safe_write = 0;
+};
+
+// The same bytes as the safe write, to a new file renamed into place, but without the fsync.
+void write_unsynced(const fs::path& path, const FilePieces& pieces) {
+    fs::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary);
+        for (const Bytes& piece : pieces)
+            out.write(reinterpret_cast<const char*>(piece.data()), std::streamsize(piece.size()));
+    }
+    fs::rename(temporary, path);
+}
+
+Split time_steps(const std::vector<JobPage>& document, const fs::path& folder, bool synced_first) {
+    Split split;
+    std::vector<SharedImage> images;
+    for (const JobPage& page : document)
+        images.push_back(page.image);
+    std::variant<std::vector<PreparedPage>, std::string> prepared;
+    split.prepare = seconds_of([&] {
+        prepared = prepare_pages(document, images, std::vector<std::vector<OcrWord>>(PAGES), 85);
+    });
+    std::variant<FilePieces, std::string> pieces;
+    split.assemble = seconds_of(
+        [&] { pieces = assemble_pdf(std::move(std::get<0>(prepared)), "steps", std::nullopt); });
+    const FilePieces& file = std::get<FilePieces>(pieces);
+    auto safe = [&] {
+        split.safe_write = seconds_of([&] { platform::replace_file(folder / "steps.pdf", file); });
+    };
+    auto plain = [&] {
+        split.write = seconds_of([&] { write_unsynced(folder / "plain.pdf", file); });
+    };
+    if (synced_first) {
+        safe();
+        plain();
+    } else {
+        plain();
+        safe();
+    }
+    return split;
+}
+
 long peak_kib() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -158,6 +209,7 @@ int main(int argc, char** argv) {
 
     fs::path ours = folder / "ours.pdf", theirs = folder / "imagemagick.pdf";
     std::vector<double> save_times, magick_times, cjpeg_times;
+    std::vector<Split> splits;
     bool first = true;
     long peak_after_first_kib = 0;
     for (int r = 0; r < runs; ++r) {
@@ -176,8 +228,13 @@ int main(int argc, char** argv) {
                     "' '" + page_name(folder, i, "ppm") + "'");
             }
         }));
-        std::printf("run %d: save %.3f s, ImageMagick %.3f s, cjpeg sum %.3f s\n", r + 1,
-                    save_times.back(), magick_times.back(), cjpeg_times.back());
+        splits.push_back(time_steps(document, folder, r % 2 == 0));
+        const Split& split = splits.back();
+        std::printf(
+            "run %d: save %.3f s, ImageMagick %.3f s, cjpeg sum %.3f s | steps: prepare %.3f, "
+            "assemble %.3f, write %.3f, write with fsync %.3f\n",
+            r + 1, save_times.back(), magick_times.back(), cjpeg_times.back(), split.prepare,
+            split.assemble, split.write, split.safe_write);
     }
 
     double save = median(save_times), magick = median(magick_times), cjpeg = median(cjpeg_times);
@@ -189,6 +246,22 @@ int main(int argc, char** argv) {
                 magick, magick / save);
     std::printf("cjpeg summed / %2u cores   %8.3f s   save / that       = %.2f (target <= 1.3)\n",
                 cores, cjpeg_per_core, save / cjpeg_per_core);
+
+    auto step = [&](double Split::*field) {
+        std::vector<double> values;
+        for (const Split& split : splits)
+            values.push_back(split.*field);
+        return median(values);
+    };
+    double prepare = step(&Split::prepare), write = step(&Split::write),
+           safe_write = step(&Split::safe_write);
+    std::printf("\nsteps, timed one by one (medians):\n");
+    std::printf("  page preparation          %8.3f s   that / cjpeg per core = %.2f\n", prepare,
+                prepare / cjpeg_per_core);
+    std::printf("  assembling                %8.3f s\n", step(&Split::assemble));
+    std::printf("  write, no fsync           %8.3f s\n", write);
+    std::printf("  write with fsync (safe)   %8.3f s   the fsync's share   = %.3f s\n", safe_write,
+                safe_write - write);
 
     std::uintmax_t output = fs::file_size(ours);
     double mib = 1024.0 * 1024.0;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <thread>
 
 #include "i18n/path_text.h"
 #include "i18n/translate.h"
 #include "i18n/utf8.h"
 #include "main/app.h"
+#include "main/jobs.h"
 #include "pdf/export_pdf.h"
 #include "platform/dialogs.h"
 #include "platform/environment.h"
@@ -87,7 +87,7 @@ void start_save_to(App& app, const std::filesystem::path& chosen) {
     app.saving = true;
     app.modified = false;
     set_status(app, StatusKind::Info, translate("PDF wird erstellt …"));
-    std::thread(run_save_job, std::move(job)).detach();
+    spawn_job_thread([job = std::move(job)]() mutable { run_save_job(std::move(job)); });
 }
 
 void start_pdf_save(App& app) {

@@ -27,26 +27,46 @@ constexpr std::string_view ENCRYPT_TEMPLATE =
     "<< /Filter /Standard /V 4 /R 4 /Length 128 /CF << /StdCF << /AuthEvent /DocOpen /CFM /AESV2 "
     "/Length 16 >> >> /StmF /StdCF /StrF /StdCF /O <{}> /U <{}> /P {} >>\nendobj\n";
 
-// Room for every fixed part of the file besides the streams, so the buffer grows once.
-constexpr std::size_t OVERHEAD_PER_PAGE = 1024;
-constexpr std::size_t OVERHEAD_PER_FILE = 2048;
+// The text between two streams; the buffer grows rarely.
+constexpr std::size_t TEXT_PIECE_RESERVE = 4096;
 
+// Writes the file as pieces: the text of the objects (and the small content streams) goes into
+// the current piece, and every image stream becomes a piece of its own, moved in rather than
+// copied.
 class PdfWriter {
   public:
-    PdfWriter(std::size_t object_count, std::size_t expected_size) : offsets_(object_count, 0) {
-        out_.reserve(expected_size);
+    explicit PdfWriter(std::size_t object_count) : offsets_(object_count, 0) {
+        out_.reserve(TEXT_PIECE_RESERVE);
     }
 
     // Records where the object starts and writes its first line.
     void begin_object(std::size_t number) {
-        offsets_[number] = out_.size();
+        offsets_[number] = position();
         append_format(out_, "{} 0 obj\n", {number});
+    }
+
+    // Where the next byte goes in the file.
+    std::uint64_t position() const { return finished_bytes_ + out_.size(); }
+
+    void append_piece(Bytes data) {
+        finished_bytes_ += out_.size() + data.size();
+        pieces_.push_back(std::move(out_));
+        pieces_.push_back(std::move(data));
+        out_ = {};
+        out_.reserve(TEXT_PIECE_RESERVE);
     }
 
     Bytes& out() { return out_; }
     const std::vector<std::uint64_t>& offsets() const { return offsets_; }
 
+    FilePieces finish() {
+        pieces_.push_back(std::move(out_));
+        return std::move(pieces_);
+    }
+
   private:
+    FilePieces pieces_;
+    std::uint64_t finished_bytes_ = 0;
     Bytes out_;
     std::vector<std::uint64_t> offsets_;  // by object number; entry 0 unused
 };
@@ -129,19 +149,18 @@ std::optional<std::string> write_page(PdfWriter& w, std::size_t index, PreparedP
     auto image_data = object_data(encryption, m, std::move(page.jpeg));
     page.jpeg = {};
     if (auto* error = std::get_if<std::string>(&image_data)) return *error;
-    const Bytes& image = std::get<Bytes>(image_data);
     w.begin_object(m);
-    append_format(
-        w.out(), IMAGE_TEMPLATE,
-        {page.width, page.height, page.gray ? "/DeviceGray" : "/DeviceRGB", image.size()});
-    w.out().insert(w.out().end(), image.begin(), image.end());
+    append_format(w.out(), IMAGE_TEMPLATE,
+                  {page.width, page.height, page.gray ? "/DeviceGray" : "/DeviceRGB",
+                   std::get<Bytes>(image_data).size()});
+    w.append_piece(std::move(std::get<Bytes>(image_data)));
     append_text(w.out(), "\nendstream\nendobj\n");
     return std::nullopt;
 }
 
 void write_xref_and_trailer(PdfWriter& w, std::size_t size,
                             const std::optional<EncryptionState>& encryption) {
-    std::size_t xref = w.out().size();
+    std::uint64_t xref = w.position();
     append_format(w.out(), "xref\n0 {}\n0000000000 65535 f \n", {size});
     for (std::size_t number = 1; number < size; ++number) {
         append_format(w.out(), "{:010} 00000 n \n", {w.offsets()[number]});
@@ -158,16 +177,12 @@ void write_xref_and_trailer(PdfWriter& w, std::size_t size,
 }
 }  // namespace
 
-std::variant<Bytes, std::string> assemble_pdf(std::vector<PreparedPage> pages,
-                                              std::string_view title,
-                                              const std::optional<EncryptionState>& encryption) {
+std::variant<FilePieces, std::string> assemble_pdf(
+    std::vector<PreparedPage> pages, std::string_view title,
+    const std::optional<EncryptionState>& encryption) {
     std::size_t n = pages.size();
     std::size_t size = (encryption ? 5 : 4) + 3 * n;  // highest object number + 1
-    std::size_t expected = OVERHEAD_PER_FILE;
-    for (const PreparedPage& page : pages) {
-        expected += page.jpeg.size() + page.content.size() + OVERHEAD_PER_PAGE;
-    }
-    PdfWriter w(size, expected);
+    PdfWriter w(size);
 
     append_text(w.out(), "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     w.begin_object(1);
@@ -193,5 +208,5 @@ std::variant<Bytes, std::string> assemble_pdf(std::vector<PreparedPage> pages,
             {to_hex(encryption->owner_entry), to_hex(encryption->user_entry), PDF_PERMISSIONS});
     }
     write_xref_and_trailer(w, size, encryption);
-    return std::move(w.out());
+    return w.finish();
 }

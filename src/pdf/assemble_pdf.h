@@ -12,8 +12,12 @@
 #include "pdf/encryption.h"
 #include "pdf/prepared_page.h"
 
-// Consumes the pages: each image is released once it is in the file. The title is UTF-8.
-// Fails only when encrypting an object fails (RANDOM_FAILURE).
-std::variant<Bytes, std::string> assemble_pdf(std::vector<PreparedPage> pages,
-                                              std::string_view title,
-                                              const std::optional<EncryptionState>& encryption);
+// The file's bytes are the pieces one after the other. Every image stream is a piece of its
+// own: the page's JPEG buffer itself, or its encryption.
+using FilePieces = std::vector<Bytes>;
+
+// Consumes the pages: their images move into the pieces. The title is UTF-8. Fails only when
+// encrypting an object fails (RANDOM_FAILURE).
+std::variant<FilePieces, std::string> assemble_pdf(
+    std::vector<PreparedPage> pages, std::string_view title,
+    const std::optional<EncryptionState>& encryption);

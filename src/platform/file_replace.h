@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform {
 // Puts bytes into the file at path without ever leaving it half written: they go to a new
@@ -12,4 +13,8 @@ namespace platform {
 // that failed.
 std::optional<std::string> replace_file(const std::filesystem::path& path,
                                         std::span<const std::uint8_t> bytes);
+
+// The same for bytes given as consecutive pieces, written in one pass without joining them.
+std::optional<std::string> replace_file(const std::filesystem::path& path,
+                                        std::span<const std::vector<std::uint8_t>> pieces);
 }  // namespace platform

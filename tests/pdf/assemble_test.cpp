@@ -28,7 +28,10 @@ std::string assemble(std::vector<PreparedPage> pages, std::string_view title = "
                      const std::optional<EncryptionState>& encryption = std::nullopt) {
     auto result = assemble_pdf(std::move(pages), title, encryption);
     EXPECT_EQ(result.index(), 0u);
-    return text_of(std::get<Bytes>(result));
+    std::string file;
+    for (const Bytes& piece : std::get<FilePieces>(result))
+        file += text_of(piece);
+    return file;
 }
 
 EncryptionState encryption() {

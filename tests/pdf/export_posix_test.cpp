@@ -7,6 +7,7 @@
 #include "pdf/export_pdf.h"
 #include "pdf_tools.h"
 #include "raster/codecs.h"
+#include "raster/jpeg_strips.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -222,14 +223,92 @@ TEST_F(ExportPdf, PagesKeepTheirOrderAndFormats) {
     }
 }
 
-// The first image stream of the file.
-std::vector<std::uint8_t> first_jpeg(const std::string& file) {
-    std::smatch m;
+// The image streams of the file, in file order.
+std::vector<std::vector<std::uint8_t>> image_streams(const std::string& file) {
+    std::vector<std::vector<std::uint8_t>> streams;
     std::regex stream(R"(/Filter /DCTDecode /Length (\d+) >>\nstream\n)");
-    EXPECT_TRUE(std::regex_search(file, m, stream));
-    std::size_t start = std::size_t(m.position() + m.length());
-    return {file.begin() + std::ptrdiff_t(start),
-            file.begin() + std::ptrdiff_t(start + std::stoul(m[1]))};
+    for (auto m = std::sregex_iterator(file.begin(), file.end(), stream);
+         m != std::sregex_iterator(); ++m) {
+        auto start = file.begin() + std::ptrdiff_t(m->position() + m->length());
+        streams.emplace_back(start, start + std::ptrdiff_t(std::stoul((*m)[1])));
+    }
+    return streams;
+}
+
+std::vector<std::uint8_t> first_jpeg(const std::string& file) {
+    auto streams = image_streams(file);
+    EXPECT_FALSE(streams.empty());
+    return streams.empty() ? std::vector<std::uint8_t>{} : streams.front();
+}
+
+// A smooth picture, large enough that its JPEG is encoded in several strips.
+SharedImage gradient(PixelFormat format, std::uint32_t width, std::uint32_t height) {
+    PageImage rgb{PixelFormat::Rgb8, width, height, {}};
+    rgb.samples.resize(rgb.byte_count());
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            std::uint8_t* p = &rgb.samples[(std::size_t(y) * width + x) * 3];
+            p[0] = std::uint8_t(x * 255 / width);
+            p[1] = std::uint8_t(y * 255 / height);
+            p[2] = std::uint8_t((x + y) * 255 / (width + height));
+        }
+    }
+    if (format == PixelFormat::Rgb8) return std::make_shared<PageImage>(std::move(rgb));
+    // Rgba16: every 8-bit sample widened exactly, alpha opaque.
+    PageImage wide{PixelFormat::Rgba16, width, height, {}};
+    wide.samples.resize(wide.byte_count());
+    auto* out = reinterpret_cast<std::uint16_t*>(wide.samples.data());
+    for (std::size_t i = 0; i < std::size_t(width) * height; ++i) {
+        for (int c = 0; c < 3; ++c)
+            out[i * 4 + c] = std::uint16_t(rgb.samples[i * 3 + c] * 257);
+        out[i * 4 + 3] = 65535;
+    }
+    return std::make_shared<PageImage>(std::move(wide));
+}
+
+// How far a reader's drawing of a page lies from the page's own pixels: the mean and the
+// largest difference of a sample.
+std::pair<double, int> difference(const Rendering& drawn, const PageImage& rgb8) {
+    EXPECT_EQ(drawn.width, int(rgb8.width));
+    EXPECT_EQ(drawn.height, int(rgb8.height));
+    if (drawn.rgb.size() != rgb8.samples.size()) return {255, 255};
+    double sum = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i < drawn.rgb.size(); ++i) {
+        int d = std::abs(int(drawn.rgb[i]) - int(rgb8.samples[i]));
+        sum += d;
+        largest = std::max(largest, d);
+    }
+    return {sum / double(drawn.rgb.size()), largest};
+}
+
+TEST_F(ExportPdf, PagesEncodedInStripsReadBackAsTheirPixels) {
+    SharedImage rgb = gradient(PixelFormat::Rgb8, 1000, 1200);
+    SharedImage wide = gradient(PixelFormat::Rgba16, 1000, 1200);
+    ASSERT_GT(plan_jpeg_strips(1000, 1200).count, 2u);
+    for (const std::string& password : {std::string(), std::string("geheim")}) {
+        SCOPED_TRACE(password);
+        Saved saved = save({{rgb, 72, {}}, {wide, 72, {}}}, password);
+        expect_success(saved);
+        expect_qpdf_clean(saved.path, password);
+        if (password.empty()) {
+            // A page converted strip by strip gives the very bytes of the converted page.
+            auto streams = image_streams(file_text(saved.path));
+            ASSERT_EQ(streams.size(), 2u);
+            EXPECT_EQ(streams[0], std::get<std::vector<std::uint8_t>>(encode_jpeg(*rgb, 85)));
+            EXPECT_EQ(streams[1], std::get<std::vector<std::uint8_t>>(encode_jpeg(*rgb, 85)));
+            for (int page : {1, 2}) {
+                auto [mean, largest] = difference(render_page_with_mupdf(saved.path, page), *rgb);
+                EXPECT_LT(mean, 2.0) << "mupdf, page " << page;
+                EXPECT_LE(largest, 24) << "mupdf, page " << page;
+            }
+        }
+        for (int page : {1, 2}) {
+            auto [mean, largest] = difference(render_page(saved.path, page, password), *rgb);
+            EXPECT_LT(mean, 2.0) << "poppler, page " << page;
+            EXPECT_LE(largest, 24) << "poppler, page " << page;
+        }
+    }
 }
 
 TEST_F(ExportPdf, QualityIsHeldBetweenOneAndHundred) {

@@ -58,6 +58,40 @@ TEST(ReplaceFile, FailedWriteLeavesTheOldFile) {
     EXPECT_EQ(names_in(dir.path()), std::vector<fs::path>{"a.pdf"});
 }
 
+// More pieces than one writev call takes, some empty, of sizes that split across calls.
+std::vector<std::vector<std::uint8_t>> numbered_pieces(std::size_t count) {
+    std::vector<std::vector<std::uint8_t>> pieces(count);
+    for (std::size_t i = 0; i < count; ++i)
+        pieces[i].assign(i % 7 == 0 ? 0 : 1 + i % 300, std::uint8_t(i));
+    return pieces;
+}
+
+std::vector<std::uint8_t> joined(const std::vector<std::vector<std::uint8_t>>& pieces) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& piece : pieces)
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+    return bytes;
+}
+
+TEST(ReplaceFile, PiecesAreWrittenOneAfterTheOther) {
+    TempDir dir;
+    write_file_bytes(dir / "a.pdf", OLD);
+    auto pieces = numbered_pieces(3000);
+    EXPECT_EQ(platform::replace_file(dir / "a.pdf", pieces), std::nullopt);
+    EXPECT_EQ(read_file_bytes(dir / "a.pdf"), joined(pieces));
+    EXPECT_EQ(names_in(dir.path()), std::vector<fs::path>{"a.pdf"});
+
+    // A short write stops in the middle of a piece; the next call fails.
+    std::optional<std::string> error;
+    {
+        FileSizeLimit limit(4096 + 5);
+        error = platform::replace_file(dir / "a.pdf", numbered_pieces(200));
+    }
+    EXPECT_EQ(error, "File too large (os error 27)");
+    EXPECT_EQ(read_file_bytes(dir / "a.pdf"), joined(pieces));
+    EXPECT_EQ(names_in(dir.path()), std::vector<fs::path>{"a.pdf"});
+}
+
 TEST(ReplaceFile, FailedRenameRemovesTheNewFile) {
     TempDir dir;
     fs::create_directory(dir / "a.pdf");

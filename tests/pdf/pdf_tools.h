@@ -30,3 +30,5 @@ struct Rendering {
 
 // Page `page` (from 1) rendered at 72 dpi, so a point of the page is a pixel.
 Rendering render_page(const std::filesystem::path& pdf, int page, const std::string& password = {});
+// The same page drawn by mupdf (mutool draw).
+Rendering render_page_with_mupdf(const std::filesystem::path& pdf, int page);

@@ -45,17 +45,9 @@ void write_file_bytes(const std::filesystem::path& path, const std::vector<std::
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-Rendering render_page(const std::filesystem::path& pdf, int page, const std::string& password) {
-    std::filesystem::path prefix = pdf.parent_path() / "rendered";
-    std::vector<std::string> argv = {
-        "pdftoppm",           "-r",         "72", "-f", std::to_string(page), "-l",
-        std::to_string(page), "-singlefile"};
-    if (!password.empty()) argv.insert(argv.end(), {"-upw", password});
-    argv.insert(argv.end(), {pdf.string(), prefix.string()});
-    CommandResult run = run_command(argv);
-    if (run.exit_code != 0) throw std::runtime_error("pdftoppm failed: " + run.output);
-
-    std::vector<std::uint8_t> ppm = read_file_bytes(prefix.string() + ".ppm");
+namespace {
+Rendering read_ppm(const std::filesystem::path& path) {
+    std::vector<std::uint8_t> ppm = read_file_bytes(path);
     std::string header(ppm.begin(), ppm.begin() + std::min<std::size_t>(ppm.size(), 64));
     std::istringstream in(header);
     std::string magic;
@@ -66,4 +58,25 @@ Rendering render_page(const std::filesystem::path& pdf, int page, const std::str
     std::size_t start = std::size_t(in.tellg()) + 1;
     r.rgb.assign(ppm.begin() + std::ptrdiff_t(start), ppm.end());
     return r;
+}
+}  // namespace
+
+Rendering render_page(const std::filesystem::path& pdf, int page, const std::string& password) {
+    std::filesystem::path prefix = pdf.parent_path() / "rendered";
+    std::vector<std::string> argv = {
+        "pdftoppm",           "-r",         "72", "-f", std::to_string(page), "-l",
+        std::to_string(page), "-singlefile"};
+    if (!password.empty()) argv.insert(argv.end(), {"-upw", password});
+    argv.insert(argv.end(), {pdf.string(), prefix.string()});
+    CommandResult run = run_command(argv);
+    if (run.exit_code != 0) throw std::runtime_error("pdftoppm failed: " + run.output);
+    return read_ppm(prefix.string() + ".ppm");
+}
+
+Rendering render_page_with_mupdf(const std::filesystem::path& pdf, int page) {
+    std::filesystem::path out = pdf.parent_path() / "rendered-mupdf.ppm";
+    CommandResult run = run_command({"mutool", "draw", "-q", "-r", "72", "-o", out.string(),
+                                     pdf.string(), std::to_string(page)});
+    if (run.exit_code != 0) throw std::runtime_error("mutool draw failed: " + run.output);
+    return read_ppm(out);
 }

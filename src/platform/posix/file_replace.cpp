@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 
 #include "platform/os_error.h"
 #include "platform/random.h"
@@ -43,16 +46,32 @@ int create_sibling(const std::filesystem::path& target, std::filesystem::path& c
     return -1;
 }
 
-bool write_all(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+// Writes the pieces in order, as many at a time as one writev call takes.
+bool write_all(int fd, std::vector<iovec> pieces) {
+    std::size_t first = 0;
+    while (first < pieces.size()) {
+        const int count = int(std::min<std::size_t>(pieces.size() - first, IOV_MAX));
+        ssize_t written = ::writev(fd, pieces.data() + first, count);
         if (written < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        bytes = bytes.subspan(std::size_t(written));
+        // Skip what was written; a short write leaves the rest of a piece for the next call.
+        auto left = std::size_t(written);
+        while (first < pieces.size() && left >= pieces[first].iov_len) {
+            left -= pieces[first].iov_len;
+            ++first;
+        }
+        if (left > 0) {
+            pieces[first].iov_base = static_cast<char*>(pieces[first].iov_base) + left;
+            pieces[first].iov_len -= left;
+        }
     }
     return true;
+}
+
+iovec piece_of(std::span<const std::uint8_t> bytes) {
+    return {const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 // The new file keeps the permissions of the one it replaces.
@@ -61,16 +80,15 @@ bool copy_mode(int fd, const std::filesystem::path& target) {
     if (::stat(target.c_str(), &existing) != 0) return true;
     return ::fchmod(fd, existing.st_mode & 07777) == 0;
 }
-}  // namespace
 
-std::optional<std::string> replace_file(const std::filesystem::path& path,
-                                        std::span<const std::uint8_t> bytes) {
+std::optional<std::string> write_replacement(const std::filesystem::path& path,
+                                             std::vector<iovec> pieces) {
     std::filesystem::path target = resolve_link(path);
     std::filesystem::path temporary;
     int fd = create_sibling(target, temporary);
     if (fd < 0) return last_os_error_text();
 
-    bool written = copy_mode(fd, target) && write_all(fd, bytes) && ::fsync(fd) == 0;
+    bool written = copy_mode(fd, target) && write_all(fd, std::move(pieces)) && ::fsync(fd) == 0;
     int error = errno;
     if (::close(fd) != 0 && written) {
         written = false;
@@ -80,5 +98,21 @@ std::optional<std::string> replace_file(const std::filesystem::path& path,
     if (written) error = errno;
     ::unlink(temporary.c_str());
     return os_error_text(error);
+}
+}  // namespace
+
+std::optional<std::string> replace_file(const std::filesystem::path& path,
+                                        std::span<const std::uint8_t> bytes) {
+    return write_replacement(path, {piece_of(bytes)});
+}
+
+std::optional<std::string> replace_file(const std::filesystem::path& path,
+                                        std::span<const std::vector<std::uint8_t>> pieces) {
+    std::vector<iovec> list;
+    list.reserve(pieces.size());
+    for (const auto& piece : pieces) {
+        if (!piece.empty()) list.push_back(piece_of(piece));
+    }
+    return write_replacement(path, std::move(list));
 }
 }  // namespace platform
