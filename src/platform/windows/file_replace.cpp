@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
 
 #include "platform/os_error.h"
 #include "platform/random.h"
@@ -50,16 +52,19 @@ bool write_all(HANDLE file, std::span<const std::uint8_t> bytes) {
     }
     return true;
 }
-}  // namespace
 
-std::optional<std::string> replace_file(const std::filesystem::path& path,
-                                        std::span<const std::uint8_t> bytes) {
+using Pieces = std::vector<std::span<const std::uint8_t>>;
+
+std::optional<std::string> write_replacement(const std::filesystem::path& path,
+                                             const Pieces& pieces) {
     std::filesystem::path target = resolve_link(path);
     std::filesystem::path temporary;
     HANDLE file = create_sibling(target, temporary);
     if (file == INVALID_HANDLE_VALUE) return last_os_error_text();
 
-    bool written = write_all(file, bytes) && FlushFileBuffers(file);
+    bool written = std::all_of(pieces.begin(), pieces.end(),
+                               [&](const auto& piece) { return write_all(file, piece); }) &&
+                   FlushFileBuffers(file);
     DWORD error = GetLastError();
     CloseHandle(file);
     if (written && MoveFileExW(temporary.c_str(), target.c_str(),
@@ -69,5 +74,16 @@ std::optional<std::string> replace_file(const std::filesystem::path& path,
     if (written) error = GetLastError();
     DeleteFileW(temporary.c_str());
     return os_error_text(static_cast<int>(error));
+}
+}  // namespace
+
+std::optional<std::string> replace_file(const std::filesystem::path& path,
+                                        std::span<const std::uint8_t> bytes) {
+    return write_replacement(path, Pieces{bytes});
+}
+
+std::optional<std::string> replace_file(const std::filesystem::path& path,
+                                        std::span<const std::vector<std::uint8_t>> pieces) {
+    return write_replacement(path, Pieces(pieces.begin(), pieces.end()));
 }
 }  // namespace platform
