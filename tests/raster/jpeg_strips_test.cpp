@@ -63,7 +63,7 @@ struct Djpeg {
     Bytes pixels;
 };
 
-Djpeg run_djpeg(const Bytes& jpeg) {
+[[maybe_unused]] Djpeg run_djpeg(const Bytes& jpeg) {
     TempDir dir;
     write_file(dir / "in.jpg", jpeg);
     std::string command = "djpeg -outfile '" + (dir / "out.pnm").string() + "' '" +
@@ -118,10 +118,13 @@ TEST(JpegStrips, JoinedStripsDecodeToTheSingleEncodersPixels) {
         expected.push_back(0xD9);
         EXPECT_EQ(markers(joined), expected);
 
+#ifndef _WIN32
+        // libjpeg-turbo's own reader as a second opinion; it runs through the POSIX shell.
         const Djpeg djpeg = run_djpeg(joined);
         EXPECT_EQ(djpeg.status, 0);
         EXPECT_EQ(djpeg.complaints, "");
         EXPECT_TRUE(djpeg.pixels == pixels.samples);
+#endif
     }
 }
 
