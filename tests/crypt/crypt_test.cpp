@@ -101,8 +101,9 @@ TEST(PadPassword, FillsWithThePublishedPadding) {
 
     // "Königs": six characters, the umlaut as its one Latin-1 byte.
     PaddedPassword umlaut = pad_password("K\xC3\xB6nigs");
-    std::vector<std::uint8_t> expected = {'K', 0xF6, 'n', 'i', 'g', 's'};
-    expected.insert(expected.end(), PASSWORD_PADDING.begin(), PASSWORD_PADDING.begin() + 26);
+    std::vector<std::uint8_t> expected(PASSWORD_PADDING.begin(), PASSWORD_PADDING.begin() + 26);
+    const std::uint8_t name[] = {'K', 0xF6, 'n', 'i', 'g', 's'};
+    expected.insert(expected.begin(), std::begin(name), std::end(name));
     EXPECT_EQ(std::vector<std::uint8_t>(umlaut.begin(), umlaut.end()), expected);
 
     // Beyond Latin-1 a character is "?"; beyond 32 characters the rest is cut.
