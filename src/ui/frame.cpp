@@ -2,10 +2,10 @@
 
 #include <imgui.h>
 
-#include "i18n/translate.h"
 #include "main/dark_mode.h"
 #include "main/page_list.h"
 #include "main/screenshot.h"
+#include "main/theme_palette.h"
 #include "ui/panels.h"
 
 namespace {
@@ -17,10 +17,13 @@ ImU32 by_theme(ImU32 dark, ImU32 light) {
     return DARK_MODE.load(std::memory_order_relaxed) ? dark : light;
 }
 
-void lay_out_panels(App& app, const UiContext& ui) {
-    (void)app;
-    (void)ui;
-    const ImU32 panel_fill = by_theme(IM_COL32(43, 45, 50, 255), IM_COL32(246, 246, 247, 255));
+ImU32 color(Rgba8 c) {
+    return IM_COL32(c.r, c.g, c.b, c.a);
+}
+
+// The four panels in their layout order; their contents come with the panels' own code.
+void lay_out_panels() {
+    const ImU32 panel_fill = color(theme_colors().panel_fill);
 
     begin_top_panel("##top_panel", {14, 10}, panel_fill);
     end_panel();
@@ -58,7 +61,7 @@ bool job_running(const App& app) {
 void build_frame_ui(App& app, const UiContext& ui) {
     DARK_MODE.store(ui.dark_visuals() ? 1 : 0, std::memory_order_relaxed);
     add_image_files(app, ui, ui.dropped_files());
-    lay_out_panels(app, ui);
+    lay_out_panels();
     if (app.screenshot) {
         drive_screenshot_mode(app, ui);
     } else {
