@@ -52,14 +52,28 @@ class FakePortal {
         for (int i = 0; i < 200 && !std::filesystem::exists(dir / "bus"); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        // Made before the server thread starts, so both threads see them from the start.
+        context_ = g_main_context_new();
+        loop_ = g_main_loop_new(context_, FALSE);
         server_ = std::thread([this] { serve(); });
         std::unique_lock lock(mutex_);
         ready_.wait_for(lock, std::chrono::seconds(5), [this] { return started_; });
     }
     ~FakePortal() {
-        if (loop_) g_main_loop_quit(loop_);
+        // The quit runs inside the loop, so it also ends a loop that has not begun to run yet.
+        GSource* quit = g_idle_source_new();
+        g_source_set_callback(
+            quit,
+            [](gpointer loop) {
+                g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                return gboolean(G_SOURCE_REMOVE);
+            },
+            loop_, nullptr);
+        g_source_attach(quit, context_);
+        g_source_unref(quit);
         if (server_.joinable()) server_.join();
-        if (loop_) g_main_loop_unref(loop_);
+        g_main_loop_unref(loop_);
+        g_main_context_unref(context_);
         if (daemon_ > 0) {
             kill(daemon_, SIGTERM);
             waitpid(daemon_, nullptr, 0);
@@ -70,9 +84,7 @@ class FakePortal {
 
   private:
     void serve() {
-        GMainContext* context = g_main_context_new();
-        g_main_context_push_thread_default(context);
-        loop_ = g_main_loop_new(context, FALSE);
+        g_main_context_push_thread_default(context_);
         GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
             address_.c_str(),
             GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
@@ -109,8 +121,7 @@ class FakePortal {
         ready_.notify_all();
         if (bus) g_main_loop_run(loop_);
         if (bus) g_object_unref(bus);
-        g_main_context_pop_thread_default(context);
-        g_main_context_unref(context);
+        g_main_context_pop_thread_default(context_);
     }
 
     std::optional<std::uint32_t> color_scheme_;
@@ -121,6 +132,7 @@ class FakePortal {
     std::condition_variable ready_;
     bool started_ = false;
     bool serving_ = false;
+    GMainContext* context_ = nullptr;
     GMainLoop* loop_ = nullptr;
 };
 
