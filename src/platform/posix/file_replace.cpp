@@ -6,40 +6,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <climits>
 
 #include "platform/os_error.h"
-#include "platform/random.h"
+#include "platform/replacement_file.h"
 
 namespace platform {
 namespace {
-// A file written through a link lands where the link points, as with writing in place.
-std::filesystem::path resolve_link(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error)) return path;
-    auto target = std::filesystem::weakly_canonical(path, error);
-    return error ? path : target;
-}
-
-std::string unique_suffix() {
-    std::array<std::uint8_t, 6> random{};
-    if (!fill_random_bytes(random)) random = {};
-    static constexpr char DIGITS[] = "0123456789abcdef";
-    std::string suffix;
-    for (std::uint8_t b : random)
-        suffix += {DIGITS[b >> 4], DIGITS[b & 15]};
-    return suffix;
-}
-
 // Creates a new file next to target that nobody else has opened.
 int create_sibling(const std::filesystem::path& target, std::filesystem::path& created) {
-    std::filesystem::path folder = target.parent_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ".";
-        name.append(target.filename().native()).append(".").append(unique_suffix()).append(".tmp");
-        created = folder / name;
+        created = replacement_candidate(target);
         int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }

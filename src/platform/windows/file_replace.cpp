@@ -3,39 +3,18 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <span>
 #include <vector>
 
 #include "platform/os_error.h"
-#include "platform/random.h"
+#include "platform/replacement_file.h"
 
 namespace platform {
 namespace {
-// A file written through a link lands where the link points, as with writing in place.
-std::filesystem::path resolve_link(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error)) return path;
-    auto target = std::filesystem::weakly_canonical(path, error);
-    return error ? path : target;
-}
-
-std::wstring unique_suffix() {
-    std::array<std::uint8_t, 6> random{};
-    if (!fill_random_bytes(random)) random = {};
-    static constexpr wchar_t DIGITS[] = L"0123456789abcdef";
-    std::wstring suffix;
-    for (std::uint8_t b : random)
-        suffix += {DIGITS[b >> 4], DIGITS[b & 15]};
-    return suffix;
-}
-
 // Creates a new file next to target that nobody else has opened.
 HANDLE create_sibling(const std::filesystem::path& target, std::filesystem::path& created) {
-    std::filesystem::path folder = target.parent_path();
-    std::wstring name = L"." + target.filename().wstring();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        created = folder / (name + L"." + unique_suffix() + L".tmp");
+        created = replacement_candidate(target);
         HANDLE file = CreateFileW(created.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
