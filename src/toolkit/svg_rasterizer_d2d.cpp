@@ -6,9 +6,11 @@
 
 #include <cstdio>
 
+#include "platform/windows/com.h"
 #include "toolkit/svg_rasterizer.h"
 
 namespace {
+using platform::Com;
 
 // Direct2D draws SVG since Windows 10 version 1703, through ID2D1DeviceContext5. The
 // compiler's headers stop at ID2D1DeviceContext, so the two methods used here are declared
@@ -48,25 +50,6 @@ struct SvgDeviceContext : ID2D1DeviceContext {
 // The interface id of ID2D1DeviceContext5.
 constexpr GUID SVG_DEVICE_CONTEXT_ID = {
     0x7836d248, 0x68cc, 0x4df6, {0xb9, 0xe8, 0xde, 0x99, 0x1b, 0xf6, 0x2e, 0xb7}};
-
-// Releases a COM interface when it goes.
-template <class T>
-class Com {
-  public:
-    Com() = default;
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    ~Com() {
-        if (pointer_) pointer_->Release();
-    }
-    T** out() { return &pointer_; }
-    void** out_void() { return reinterpret_cast<void**>(&pointer_); }
-    T* operator->() const { return pointer_; }
-    T* get() const { return pointer_; }
-
-  private:
-    T* pointer_ = nullptr;
-};
 
 // The imaging factory is a COM object; its thread needs an apartment.
 class ComApartment {

@@ -6,29 +6,11 @@
 
 #include <utility>
 
+#include "platform/windows/com.h"
 #include "platform/windows/wide.h"
 
 namespace platform {
 namespace {
-// Releases a COM interface when it goes.
-template <class T>
-class Com {
-  public:
-    Com() = default;
-    Com(const Com&) = delete;
-    Com& operator=(const Com&) = delete;
-    ~Com() {
-        if (pointer_) pointer_->Release();
-    }
-    T** out() { return &pointer_; }
-    T* operator->() const { return pointer_; }
-    T* get() const { return pointer_; }
-    explicit operator bool() const { return pointer_ != nullptr; }
-
-  private:
-    T* pointer_ = nullptr;
-};
-
 // The dialogs are COM objects of the user-interface thread's single-threaded apartment.
 class ComApartment {
   public:
