@@ -8,6 +8,8 @@
 #include "platform/os_error.h"
 #include "straighten/straighten.h"
 
+namespace vyk {
+
 namespace {
 
 // One straighten thread is started per target page, with no upper limit, and each one's working
@@ -45,3 +47,5 @@ void run_straighten_job(StraightenJob job) {
     job.sender.send(PageStraightened{std::move(result), std::move(job.image)});
     job.ui.request_repaint();
 }
+
+}  // namespace vyk

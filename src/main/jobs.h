@@ -10,6 +10,8 @@
 #include "main/app_message.h"
 #include "toolkit/ui_context.h"
 
+namespace vyk {
+
 // Ends the program: a job thread that cannot be started breaks the application's invariants
 // (its caller has already marked the job as running).
 [[noreturn]] void job_thread_spawn_failed(const std::system_error& error);
@@ -35,3 +37,5 @@ struct StraightenJob {
 // The body of a straighten thread: straightens the image, sends one `PageStraightened` with the
 // result and the image, and asks for a repaint so the next frame applies it.
 void run_straighten_job(StraightenJob job);
+
+}  // namespace vyk

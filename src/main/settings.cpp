@@ -11,6 +11,8 @@
 #include "main/app.h"
 #include "platform/environment.h"
 
+namespace vyk {
+
 namespace {
 
 constexpr std::string_view WHITE_SPACE = " \t\r\n\v\f";
@@ -166,3 +168,5 @@ void save_settings_if_changed(App& app) {
     }
     app.saved_settings = current;
 }
+
+}  // namespace vyk

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vyk {
+
 extern const std::uint8_t font_dejavu_sans[];
 extern const std::size_t font_dejavu_sans_size;
 extern const std::uint8_t font_dejavu_sans_bold[];
@@ -42,3 +44,5 @@ LoadedFonts load_fonts(FontSizes sizes, float content_scale) {
     atlas->Build();
     return fonts;
 }
+
+}  // namespace vyk

@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+namespace vyk {
+
 struct FontSizes {
     float body_pt = 14.5f;  // body and button text
     float small_pt = 12.5f;
@@ -19,3 +21,5 @@ struct LoadedFonts {
 // Refills the current GUI context's font atlas and builds it. Uploading the atlas is left to
 // whoever renders it.
 LoadedFonts load_fonts(FontSizes sizes, float content_scale);
+
+}  // namespace vyk

@@ -8,6 +8,8 @@
 #include "main/theme_palette.h"
 #include "ui/panels.h"
 
+namespace vyk {
+
 namespace {
 
 constexpr std::uint32_t CAPTURE_FRAME = 120;
@@ -69,3 +71,5 @@ void build_frame_ui(App& app, const UiContext& ui) {
     }
     if (job_running(app)) ui.request_repaint_after(std::chrono::milliseconds(100));
 }
+
+}  // namespace vyk

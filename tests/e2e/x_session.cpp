@@ -12,6 +12,8 @@
 
 extern char** environ;
 
+namespace vyk {
+
 namespace {
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
@@ -122,3 +124,5 @@ std::optional<int> wait_for_exit(pid_t pid, std::chrono::seconds limit) {
     waitpid(pid, &status, 0);
     return std::nullopt;
 }
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 class XSession {
   public:
     XSession();  // starts Xvfb on a free display; display() is empty when that failed
@@ -37,3 +39,5 @@ class XSession {
 
 // The exit status of a process, none when it did not end within `limit` (it is then killed).
 std::optional<int> wait_for_exit(pid_t pid, std::chrono::seconds limit);
+
+}  // namespace vyk

@@ -11,6 +11,8 @@
 #include "support/recording_backend.h"
 #include "support/test_pages.h"
 
+namespace vyk {
+
 using namespace std::chrono_literals;
 
 TEST(JobThread, RunsTheJobOnItsOwnThread) {
@@ -92,3 +94,5 @@ TEST(StraightenJob, ManyThreadsEachFindTheirPage) {
     EXPECT_EQ(app.straightened_count, changed);
     EXPECT_EQ(app.status.text, std::to_string(changed) + " Seiten begradigt.");
 }
+
+}  // namespace vyk

@@ -7,6 +7,8 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace {
 
 class SettingsFileTest : public testing::Test {
@@ -130,3 +132,5 @@ TEST(SettingsPath, WithoutAnyFolderAChangeOnlyUpdatesTheSavedCopy) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -10,6 +10,8 @@
 #include "scan_messages.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace {
 PageImage gray_page(std::uint32_t width, std::uint32_t height) {
     PageImage image;
@@ -131,3 +133,5 @@ TEST(ScanRun, EndsByDoneCancelOrAnUnexpectedEnd) {
         EXPECT_TRUE(is_summary(messages[0], {0, 0, false}));
     }
 }
+
+}  // namespace vyk
