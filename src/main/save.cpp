@@ -87,7 +87,11 @@ void start_save_to(App& app, const std::filesystem::path& chosen) {
     app.saving = true;
     app.modified = false;
     set_status(app, StatusKind::Info, translate("PDF wird erstellt …"));
-    spawn_job_thread([job = std::move(job)]() mutable { run_save_job(std::move(job)); });
+    auto report = [sender = job.sender](std::string text) {
+        sender.send(PdfSaved{std::move(text)});
+    };
+    spawn_job_thread([job = std::move(job)]() mutable { run_save_job(std::move(job)); },
+                     std::move(report));
 }
 
 void start_pdf_save(App& app) {

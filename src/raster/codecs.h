@@ -41,6 +41,10 @@ inline constexpr std::size_t SIGNATURE_BYTES = 16;
 // with the Rgb8 copy and the thumbnail made from them, would not fit into memory.
 inline constexpr std::uint64_t MAX_DECODED_SAMPLES = std::uint64_t(1) << 29;
 
+// The largest image file that is read: the pixels of the largest decoded picture, 16 bits a
+// sample, take 1 GiB uncompressed; twice that leaves room for further pages and metadata.
+inline constexpr std::uintmax_t MAX_IMAGE_FILE_BYTES = MAX_DECODED_SAMPLES * 4;
+
 // The format named by the first bytes of a file (at most SIGNATURE_BYTES are looked at), or
 // else by the extension of its name; none when neither is known.
 std::optional<ImageFormat> detect_image_format(std::span<const std::uint8_t> first_bytes,

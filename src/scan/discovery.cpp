@@ -65,9 +65,15 @@ void discover_scanners(DiscoveryJob job) {
 }
 
 void spawn_scanner_discovery(MessageSender sender, UiContext ui) {
-    spawn_job_thread([job = DiscoveryJob{std::move(sender), std::move(ui)}]() mutable {
-        discover_scanners(std::move(job));
-    });
+    auto report = [sender, ui](std::string text) {
+        sender.send(ScannersFound{std::move(text)});
+        ui.request_repaint();
+    };
+    spawn_job_thread(
+        [job = DiscoveryJob{std::move(sender), std::move(ui)}]() mutable {
+            discover_scanners(std::move(job));
+        },
+        std::move(report));
 }
 
 std::string scanner_display_name(const ScannerDevice& device) {

@@ -84,6 +84,10 @@ ImFont* small_font() {
 ImFont* bold_font() {
     return current_visuals().fonts().bold;
 }
+ImFont* text_font_for(float pixels) {
+    if (current == nullptr || current->fonts().ladder.front() == nullptr) return ImGui::GetFont();
+    return ladder_font(current->fonts(), pixels);
+}
 const ToolkitStyle& toolkit_style() {
     return current_visuals().style();
 }
