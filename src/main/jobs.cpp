@@ -8,6 +8,8 @@
 #include "platform/os_error.h"
 #include "straighten/straighten.h"
 
+namespace vyk {
+
 namespace {
 
 // One straighten thread is started per target page, with no upper limit, and each one's working
@@ -54,3 +56,5 @@ void spawn_straighten_job(StraightenJob job) {
     spawn_job_thread([job = std::move(job)]() mutable { run_straighten_job(std::move(job)); },
                      std::move(report));
 }
+
+}  // namespace vyk

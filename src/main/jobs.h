@@ -12,6 +12,8 @@
 #include "main/app_message.h"
 #include "toolkit/ui_context.h"
 
+namespace vyk {
+
 // Ends the program: a job thread that cannot be started breaks the application's invariants
 // (its caller has already marked the job as running).
 [[noreturn]] void job_thread_spawn_failed(const std::system_error& error);
@@ -67,3 +69,5 @@ void run_straighten_job(StraightenJob job);
 
 // Starts a straighten thread for the job; should it fail, the page's result comes back absent.
 void spawn_straighten_job(StraightenJob job);
+
+}  // namespace vyk

@@ -13,6 +13,8 @@
 #include "raster/convert.h"
 #include "straighten/thumbnail.h"
 
+namespace vyk {
+
 namespace {
 
 // An added picture is taken to be as wide as an A4 page.
@@ -148,3 +150,5 @@ void delete_selected_pages(App& app) {
                       ? std::string(translate("Seite gelöscht."))
                       : translate_format("{} Seiten gelöscht.", {std::to_string(targets.size())})};
 }
+
+}  // namespace vyk

@@ -10,6 +10,8 @@
 #include "scan/scripts.h"
 #include "scan/wia_error_text.h"
 
+namespace vyk {
+
 namespace {
 constexpr std::string_view DEMO_ID = "demo";
 constexpr std::string_view DEMO_NAME = "Demo-Scanner (Testmodus)";
@@ -80,3 +82,5 @@ std::string scanner_display_name(const ScannerDevice& device) {
     if (device.id == DEMO_ID) return std::string(translate(DEMO_NAME));
     return device.name;
 }
+
+}  // namespace vyk

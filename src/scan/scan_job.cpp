@@ -22,6 +22,8 @@
 #include "scan/wia_error_text.h"
 #include "straighten/straighten.h"
 
+namespace vyk {
+
 namespace {
 using namespace std::chrono_literals;
 
@@ -215,3 +217,5 @@ std::string unused_scan_folder_name(const std::string& stamp) {
     }
     return name;
 }
+
+}  // namespace vyk

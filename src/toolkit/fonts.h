@@ -4,13 +4,15 @@
 
 #include <imgui.h>
 
+#include <array>
+
+namespace vyk {
+
 struct FontSizes {
     float body_pt = 14.5f;  // body and button text
     float small_pt = 12.5f;
     bool operator==(const FontSizes&) const = default;
 };
-
-#include <array>
 
 // Pixel sizes at which the text of annotations is rasterised as well, about a factor of √2
 // apart: a text is drawn from the nearest larger one, so it is shrunk a little at most and
@@ -31,3 +33,5 @@ ImFont* ladder_font(const LoadedFonts& fonts, float pixels);
 // Refills the current GUI context's font atlas and builds it. Uploading the atlas is left to
 // whoever renders it.
 LoadedFonts load_fonts(FontSizes sizes, float content_scale);
+
+}  // namespace vyk

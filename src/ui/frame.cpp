@@ -10,6 +10,8 @@
 #include "ui/thumbnail_strip.h"
 #include "ui/widgets.h"
 
+namespace vyk {
+
 namespace {
 
 constexpr std::uint32_t CAPTURE_FRAME = 120;
@@ -73,3 +75,5 @@ void build_frame_ui(App& app, const UiContext& ui) {
     }
     if (job_running(app)) ui.request_repaint_after(std::chrono::milliseconds(100));
 }
+
+}  // namespace vyk
