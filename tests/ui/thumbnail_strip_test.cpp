@@ -11,6 +11,7 @@
 #include "straighten/thumbnail.h"
 #include "support/draw_lists.h"
 #include "support/headless_ui.h"
+#include "support/test_app.h"
 #include "toolkit/scale.h"
 #include "ui/panels.h"
 #include "ui/thumbnail_strip.h"
@@ -69,19 +70,11 @@ class StripTest : public testing::Test {
         UI_LANGUAGE.store(0);
     }
 
-    // Pages named by their number: page i's thumbnail is i + 1 pixels wide, so its texture
-    // tells where it went.
+    // The shared test document, with the thumbnails the program would have made.
     void make_pages(std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            auto image = std::make_shared<PageImage>(
-                PageImage{PixelFormat::Gray8, std::uint32_t(i + 1), 2, {}});
-            image->samples.assign(image->byte_count(), 200);
-            Page page;
-            page.thumbnail = harness.ui().load_texture("thumb", *image);
-            page.image = image;
-            page.dpi = 150;
-            app.pages.push_back(std::move(page));
-        }
+        app = app_with_pages(count);
+        for (Page& page : app.pages)
+            page.thumbnail = make_thumbnail(harness.ui(), *page.image);
     }
 
     void select(const Selection& s) {
@@ -99,10 +92,10 @@ class StripTest : public testing::Test {
     }
 
     // The old numbers (1-based) of the pages in their present order.
-    std::vector<std::size_t> order() const {
-        std::vector<std::size_t> numbers;
+    std::vector<int> order() const {
+        std::vector<int> numbers;
         for (const Page& page : app.pages)
-            numbers.push_back(page.thumbnail->width());
+            numbers.push_back(test_page_number(page) + 1);
         return numbers;
     }
 
@@ -236,7 +229,7 @@ TEST_F(StripTest, DropsMoveTheSelectedPagesAsOneBlock) {
         std::size_t dragged;
         float drop_y_between_centres;  // 0.5: half way from the centre of cell k to k + 1
         std::size_t after_cell;        // k
-        std::vector<std::size_t> order;
+        std::vector<int> order;
         bool modified;
         Selection after;
     };
@@ -288,7 +281,6 @@ TEST_F(StripTest, DropsMoveTheSelectedPagesAsOneBlock) {
          {{0}, 0, 0}},
     };
     for (const Case& c : cases) {
-        app.pages.clear();
         make_pages(c.pages);
         select(c.before);
         app.modified = false;
@@ -322,7 +314,7 @@ TEST_F(StripTest, BelowTheLastCentreTheBlockGoesToTheEndAndTheLineToTheLastCells
     EXPECT_FALSE(drawn_in(ImRect(0, between - 3, pt(176), between + 3), accent));
     harness.release_pointer();
     frame();
-    EXPECT_EQ(order(), (std::vector<std::size_t>{2, 3, 4, 1}));
+    EXPECT_EQ(order(), (std::vector<int>{2, 3, 4, 1}));
     EXPECT_EQ(app.current_page, 3u);
     EXPECT_TRUE(app.modified);
 }
@@ -331,7 +323,7 @@ TEST_F(StripTest, ReleasingOverThePageViewDropsByThePointersHeight) {
     make_pages(4);
     select({{}, 3, 3});
     drag(3, ImVec2(600, centre_y(0) + 10));
-    EXPECT_EQ(order(), (std::vector<std::size_t>{1, 4, 2, 3}));
+    EXPECT_EQ(order(), (std::vector<int>{1, 4, 2, 3}));
     EXPECT_EQ(app.current_page, 1u);
 }
 
@@ -348,7 +340,7 @@ TEST_F(StripTest, APointerThatLeavesTheWindowEndsTheDragWithoutAMove) {
     frame();
     harness.release_pointer();
     frame();
-    EXPECT_EQ(order(), (std::vector<std::size_t>{1, 2, 3, 4}));
+    EXPECT_EQ(order(), (std::vector<int>{1, 2, 3, 4}));
     EXPECT_FALSE(app.modified);
     EXPECT_EQ(selection(), (Selection{{0}, 0, 0}));
 }
@@ -366,7 +358,7 @@ TEST_F(StripTest, ADragNearTheBottomEdgeScrollsTheStripAndKeepsTheLineInSight) {
     EXPECT_TRUE(drawn_in(ImRect(0, edge - pt(60), pt(176), 1300), accent));
     harness.release_pointer();
     frame();
-    EXPECT_GT(order().front(), 1u) << "the page was dropped further down";
+    EXPECT_NE(test_page_number(app.pages.front()), 0) << "the page was dropped further down";
 }
 
 }  // namespace
