@@ -9,9 +9,9 @@
 
 #include "annot/pending_text.h"
 
-struct App;
-
 namespace vyk {
+
+struct App;
 
 // Free space around the page on the canvas, in points.
 inline constexpr float PAGE_MARGIN_PT = 26.0f;

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace vyk {
+
 struct App;
 struct Page;
 
@@ -19,8 +21,6 @@ struct Zoom {
 inline constexpr std::array<float, 19> ZOOM_STEPS = {0.05f, 0.1f,  0.15f, 0.2f,  0.3f, 0.4f, 0.5f,
                                                      0.75f, 1.0f,  1.5f,  2.0f,  3.0f, 4.0f, 6.0f,
                                                      8.0f,  10.0f, 15.0f, 20.0f, 30.0f};
-
-namespace vyk {
 
 using PageSize = std::array<float, 2>;  // width, height in PDF points
 

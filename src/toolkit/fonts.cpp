@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vyk {
+
 extern const std::uint8_t font_dejavu_sans[];
 extern const std::size_t font_dejavu_sans_size;
 extern const std::uint8_t font_dejavu_sans_bold[];
@@ -66,3 +68,5 @@ ImFont* ladder_font(const LoadedFonts& fonts, float pixels) {
     }
     return fonts.body;
 }
+
+}  // namespace vyk

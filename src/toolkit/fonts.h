@@ -4,16 +4,16 @@
 
 #include <imgui.h>
 
+#include <array>
+#include <cstdint>
+
+namespace vyk {
+
 struct FontSizes {
     float body_pt = 14.5f;  // body and button text
     float small_pt = 12.5f;
     bool operator==(const FontSizes&) const = default;
 };
-
-#include <array>
-
-#include <array>
-#include <cstdint>
 
 // Pixel sizes at which texts drawn at a size of their own (annotation texts, which follow the
 // zoom, and the headings of the empty view) are rasterised, about a factor of √2 apart: such a
@@ -45,3 +45,5 @@ LoadedFonts load_fonts(FontSizes sizes, float content_scale, LadderSet ladder = 
 // The built font to draw a text of `pixels` from: its ladder entry, else the nearest larger
 // built one, else the largest built one, else the body font.
 ImFont* ladder_font(const LoadedFonts& fonts, float pixels);
+
+}  // namespace vyk

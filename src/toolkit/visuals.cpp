@@ -9,6 +9,8 @@
 #include "toolkit/style.h"
 #include "toolkit/svg_rasterizer.h"
 
+namespace vyk {
+
 namespace {
 
 Visuals* current = nullptr;
@@ -110,3 +112,5 @@ void draw_icon(const IconImage& icon) {
         ImGui::Dummy(size);
     }
 }
+
+}  // namespace vyk

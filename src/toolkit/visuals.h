@@ -14,6 +14,8 @@
 #include "toolkit/fonts.h"
 #include "toolkit/ui_context.h"
 
+namespace vyk {
+
 using TextureLoader = std::function<UiTexture(const std::string& name, const PageImage& image)>;
 
 class Visuals {
@@ -77,3 +79,5 @@ ImTextureID svg_texture(const IconImage& icon);
 // The icon as an image item of its size in points, tinted; an empty item of that size when it
 // cannot be drawn.
 void draw_icon(const IconImage& icon);
+
+}  // namespace vyk
