@@ -222,14 +222,16 @@ void page_canvas(App& app, const CanvasView& view) {
     const ImVec2 wanted(std::max(view.available.x, view.page_size.x + 2 * margin),
                         std::max(view.available.y, view.page_size.y + 2 * margin));
     const ImVec2 origin = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(wanted);
     const ImVec2 min(origin.x + (wanted.x - view.page_size.x) / 2,
                      origin.y + (wanted.y - view.page_size.y) / 2);
     const PageRect page{min, ImVec2(min.x + view.page_size.x, min.y + view.page_size.y)};
     app.page_rect = {page.min.x, page.min.y, page.max.x, page.max.y};
 
-    // The pointer first, so that what it changed shows in this very frame.
+    // The pointer first, so that what it changed shows in this very frame; then the allocation,
+    // which the scroll area measures.
     if (app.annotate && !app.scanning) interact(app, view, page);
+    ImGui::SetCursorScreenPos(origin);
+    ImGui::Dummy(wanted);
     draw_page(app, view, page);
 }
 

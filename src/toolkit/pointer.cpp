@@ -30,10 +30,8 @@ PointerCursor pointer_cursor() {
 PointerSense sense_pointer(const char* id, ImVec2 min, ImVec2 max) {
     PointerSense sense;
     if (!(max.x - min.x >= 1.0f && max.y - min.y >= 1.0f)) return sense;
-    const ImVec2 cursor = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos(min);
     const bool released_over = ImGui::InvisibleButton(id, ImVec2(max.x - min.x, max.y - min.y));
-    ImGui::SetCursorScreenPos(cursor);
 
     const ImGuiIO& io = ImGui::GetIO();
     ImGuiStorage* storage = ImGui::GetStateStorage();

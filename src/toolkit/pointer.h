@@ -36,8 +36,8 @@ struct PointerSense {
 };
 
 // Senses the rectangle min … max (of at least one pixel each way, else nothing is sensed) as
-// an item of the current window, with a stable `id` of that window. The drag state is kept
-// with the GUI library's own widget state.
+// an item of the current window, with a stable `id` of that window; the layout cursor is left
+// below it. The drag state is kept with the GUI library's own widget state.
 PointerSense sense_pointer(const char* id, ImVec2 min, ImVec2 max);
 
 }  // namespace vyk
