@@ -6,6 +6,7 @@
 #include "main/page_list.h"
 #include "main/screenshot.h"
 #include "main/theme_palette.h"
+#include "ui/page_view.h"
 #include "ui/panels.h"
 #include "ui/thumbnail_strip.h"
 #include "ui/widgets.h"
@@ -42,6 +43,7 @@ void lay_out_panels(App& app, const UiContext& ui) {
 
     begin_central_panel("##central_panel",
                         by_theme(IM_COL32(24, 25, 28, 255), IM_COL32(226, 228, 231, 255)));
+    page_view_panel(app, ui);
     end_panel();
 }
 
