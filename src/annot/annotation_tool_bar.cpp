@@ -71,13 +71,16 @@ Rgba8 rgba(Rgb color) {
     return {color.r, color.g, color.b, 255};
 }
 
+// An open text entry would be committed when the press on a tool button takes its focus, so
+// the press already drops it, and the click then picks the tool.
 void tool_buttons(ToolRow& row, App& app) {
     for (const ToolEntry& entry : TOOLS) {
-        if (row_icon_button(row, {.icon = entry.icon, .selected = app.tool == entry.tool},
-                            translate(entry.hover))) {
-            app.tool = entry.tool;
-            app.pending_text.reset();
-        }
+        bool pressed = false;
+        const bool clicked =
+            row_icon_button(row, {.icon = entry.icon, .selected = app.tool == entry.tool},
+                            translate(entry.hover), &pressed);
+        if (pressed || clicked) app.pending_text.reset();
+        if (clicked) app.tool = entry.tool;
     }
 }
 

@@ -7,6 +7,8 @@
 #include "platform/script_host.h"
 #include "scan/powershell.h"
 
+namespace vyk {
+
 extern const std::uint8_t script_ocr[];
 extern const std::size_t script_ocr_size;
 
@@ -42,3 +44,5 @@ std::string fill_ocr_script(std::string_view script, std::string_view language,
     std::string filled = replace_all(std::string(script), "@@LANG@@", escape_for_script(lang));
     return replace_all(std::move(filled), "@@FILES@@", files);
 }
+
+}  // namespace vyk

@@ -55,7 +55,7 @@ void straighten_selected_pages(App& app, const UiContext& ui) {
     for (std::size_t i = 0; i < targets.size(); ++i) {
         StraightenJob job{app.message_tx, app.pages[targets[i]].image, ui};
         app.straighten_pending = i + 1;
-        spawn_job_thread([job = std::move(job)]() mutable { run_straighten_job(std::move(job)); });
+        spawn_straighten_job(std::move(job));
     }
 }
 

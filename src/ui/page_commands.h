@@ -4,8 +4,8 @@
 // pages.
 
 #include "main/app.h"
-#include "toolkit/ui_context.h"
 #include "ui/tool_row.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

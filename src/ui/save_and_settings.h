@@ -3,8 +3,8 @@
 // theme take effect at once.
 
 #include "main/app.h"
-#include "toolkit/ui_context.h"
 #include "ui/tool_row.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

@@ -115,12 +115,16 @@ void second_tool_row(App& app, const UiContext& ui, ToolRow& row) {
             translate("Quelle, Farbe, Auflösung und Papierformat"))) {
         app.details = !app.details;
     }
+    // Its press already drops an open text entry, which the press would otherwise commit by
+    // taking the entry's focus.
+    bool pressed = false;
     if (row_icon_button(
             row,
             {.icon = icons::ANNOTATE, .label = translate("Kommentieren"), .selected = app.annotate},
-            translate("Kommentar-Werkzeuge"))) {
+            translate("Kommentar-Werkzeuge"), &pressed)) {
         toggle_annotate(app);
     }
+    if (pressed) app.pending_text.reset();
     if (row_icon_button(row,
                         {.icon = icons::ADD_PICTURES,
                          .label = translate("Bilder hinzufügen …"),

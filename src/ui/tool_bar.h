@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "jobs/scanner_device.h"
 #include "main/app.h"
-#include "scan/scanner_device.h"
-#include "toolkit/ui_context.h"
 #include "ui/tool_row.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

@@ -109,9 +109,11 @@ void ToolRow::end() {
     ImGui::SetCursorScreenPos(ImVec2(left_, bottom()));
 }
 
-bool row_icon_button(ToolRow& row, const IconButton& button, std::string_view hover) {
+bool row_icon_button(ToolRow& row, const IconButton& button, std::string_view hover,
+                     bool* pressed) {
     if (!row.place(icon_button_size(button))) return false;
     const bool clicked = icon_button(button);
+    if (pressed) *pressed = ImGui::IsItemActivated();
     hover_text(hover);
     return clicked;
 }

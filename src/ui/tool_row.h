@@ -57,7 +57,10 @@ class ToolRow {
 };
 
 // The program's widgets as row items: false while measuring, else what the widget answers.
-bool row_icon_button(ToolRow& row, const IconButton& button, std::string_view hover = {});
+// `pressed`, when given, is set in the frame the pointer goes down on the button, the frame
+// before its click.
+bool row_icon_button(ToolRow& row, const IconButton& button, std::string_view hover = {},
+                     bool* pressed = nullptr);
 bool row_primary_button(ToolRow& row, std::size_t icon, std::string_view label, bool enabled,
                         std::string_view hover = {});
 void row_label(ToolRow& row, std::string_view text, Rgba8 color);

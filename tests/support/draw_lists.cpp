@@ -7,6 +7,8 @@
 #include <map>
 #include <utility>
 
+namespace vyk {
+
 namespace {
 
 Rgba8 straight(ImU32 color) {
@@ -161,6 +163,10 @@ std::optional<ImRect> text_rect(std::string_view wanted) {
     return std::nullopt;
 }
 
+int image_count() {
+    return static_cast<int>(drawn_images().size());
+}
+
 std::vector<DrawnImage> drawn_images() {
     std::vector<DrawnImage> images;
     const ImDrawData* data = ImGui::GetDrawData();
@@ -196,3 +202,5 @@ std::optional<ImRect> shape_bounds(Rgba8 color, const ImRect& within) {
     });
     return bounds;
 }
+
+}  // namespace vyk

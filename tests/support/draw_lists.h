@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 // A straight vertex colour in premultiplied form, as the renderer blends it.
 Rgba8 premultiplied_vertex_color(ImU32 color);
@@ -23,6 +25,9 @@ std::vector<Rgba8> colors_inside(const ImRect& rect);
 // The distinct straight tints of the images (anything not drawn from the font atlas) with a
 // vertex inside `rect`.
 std::vector<Rgba8> image_colors_inside(const ImRect& rect);
+
+// The number of images drawn in the whole frame.
+int image_count();
 
 bool contains(const std::vector<Rgba8>& colors, Rgba8 color);
 
@@ -45,3 +50,5 @@ std::optional<ImRect> text_rect(std::string_view text);
 // The bounding box of the untextured shapes of `color` (premultiplied) with vertices inside
 // `within`.
 std::optional<ImRect> shape_bounds(Rgba8 color, const ImRect& within);
+
+}  // namespace vyk

@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 
+namespace vyk {
+
 // A fresh folder for one test, removed with everything in it when the test ends.
 class TempDir {
   public:
@@ -16,3 +18,5 @@ class TempDir {
   private:
     std::filesystem::path path_;
 };
+
+}  // namespace vyk
