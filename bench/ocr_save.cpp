@@ -21,6 +21,8 @@
 #include "raster/convert.h"
 #include "text_page.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -52,7 +54,7 @@ double median(std::vector<double> values) {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int run_benchmark(int argc, char** argv) {
     std::size_t page_count = argc > 1 ? std::stoul(argv[1]) : 10;
     int rounds = argc > 2 ? std::stoi(argv[2]) : 3;
     std::size_t line_count = argc > 3 ? std::stoul(argv[3]) : 40;
@@ -105,4 +107,10 @@ int main(int argc, char** argv) {
         median(ratios));
     fs::remove_all(folder);
     return 0;
+}
+
+}  // namespace vyk
+
+int main(int argc, char** argv) {
+    return vyk::run_benchmark(argc, argv);
 }

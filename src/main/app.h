@@ -21,6 +21,8 @@
 #include "main/zoom.h"
 #include "scan/scanner_device.h"
 
+namespace vyk {
+
 struct App {
     std::optional<AnnotationRef> selected_annotation;
     StatusLine status;
@@ -48,10 +50,9 @@ struct App {
     std::size_t color_index = 0;
     std::size_t thickness_index = 1;
     // min x, min y, max x, max y; starts as the empty rectangle
-    std::array<float, 4> page_rect = {std::numeric_limits<float>::infinity(),
-                                      std::numeric_limits<float>::infinity(),
-                                      -std::numeric_limits<float>::infinity(),
-                                      -std::numeric_limits<float>::infinity()};
+    std::array<float, 4> page_rect = {
+        std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
     std::uint64_t next_demo_page = 1;
     float fit_zoom = 1.0f;
     std::uint32_t frame_count = 0;
@@ -69,3 +70,5 @@ struct App {
     Theme theme = Theme::System;
     AnnotationTool tool = AnnotationTool::View;
 };
+
+}  // namespace vyk

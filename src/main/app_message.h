@@ -13,6 +13,8 @@
 #include "scan/scanner_device.h"
 #include "straighten/straighten_result.h"
 
+namespace vyk {
+
 struct ScannedPage {
     PageImage image;
     float dpi = 0;
@@ -57,3 +59,5 @@ using AppMessage =
     std::variant<ScannersFound, PageScanned, ScanFinished, ScanFailed, PdfSaved, PageStraightened>;
 using MessageSender = Sender<AppMessage>;
 using MessageReceiver = Receiver<AppMessage>;
+
+}  // namespace vyk

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace vyk {
+
 // The drawings of assets/icons/icon_NN.svg, embedded by the build.
 #define VYK_EMBEDDED_ICON(nn)                  \
     extern const std::uint8_t svg_icon_##nn[]; \
@@ -90,3 +92,5 @@ IconImage icon_image(std::size_t n, Rgba8 tint) {
         .tint = tint,
     };
 }
+
+}  // namespace vyk

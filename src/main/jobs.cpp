@@ -8,6 +8,8 @@
 #include "platform/os_error.h"
 #include "straighten/straighten.h"
 
+namespace vyk {
+
 namespace {
 
 // One straighten thread is started per target page, with no upper limit, and each one's working
@@ -45,3 +47,14 @@ void run_straighten_job(StraightenJob job) {
     job.sender.send(PageStraightened{std::move(result), std::move(job.image)});
     job.ui.request_repaint();
 }
+
+void spawn_straighten_job(StraightenJob job) {
+    auto report = [sender = job.sender, image = job.image, ui = job.ui](const std::string&) {
+        sender.send(PageStraightened{std::nullopt, image});
+        ui.request_repaint();
+    };
+    spawn_job_thread([job = std::move(job)]() mutable { run_straighten_job(std::move(job)); },
+                     std::move(report));
+}
+
+}  // namespace vyk

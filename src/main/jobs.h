@@ -3,6 +3,8 @@
 // straighten, save, scanner discovery) runs on a thread of its own, started by
 // `spawn_job_thread`.
 
+#include <exception>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -10,16 +12,45 @@
 #include "main/app_message.h"
 #include "toolkit/ui_context.h"
 
+namespace vyk {
+
 // Ends the program: a job thread that cannot be started breaks the application's invariants
 // (its caller has already marked the job as running).
 [[noreturn]] void job_thread_spawn_failed(const std::system_error& error);
 
-// Moves the job into a new thread with the platform's default options and lets it go at once:
-// nobody joins or stops a job thread; it ends when its work is done or with the process.
-template <typename Job>
-void spawn_job_thread(Job&& job) {
+// Runs a job's work and, should it throw, hands the exception's text to the job's reporter,
+// which sends the job's own failure message. A reporter that throws in turn is given up: its
+// message cannot be made, but the process goes on.
+template <typename Work, typename ReportFailure>
+void run_job_guarded(Work& work, ReportFailure& report_failure) noexcept {
+    std::string text = "unexpected error";
     try {
-        std::thread(std::forward<Job>(job)).detach();
+        work();
+        return;
+    } catch (const std::exception& error) {
+        try {
+            text = error.what();
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+    try {
+        report_failure(std::move(text));
+    } catch (...) {
+    }
+}
+
+// Moves the job into a new thread with the platform's default options and lets it go at once:
+// nobody joins or stops a job thread; it ends when its work is done or with the process. No
+// exception leaves a job thread: a failure that throws ends the job through `report_failure`
+// (given the exception's text), never the program.
+template <typename Work, typename ReportFailure>
+void spawn_job_thread(Work&& work, ReportFailure&& report_failure) {
+    try {
+        std::thread([work = std::forward<Work>(work),
+                     report = std::forward<ReportFailure>(report_failure)]() mutable {
+            run_job_guarded(work, report);
+        }).detach();
     } catch (const std::system_error& error) {
         job_thread_spawn_failed(error);
     }
@@ -35,3 +66,8 @@ struct StraightenJob {
 // The body of a straighten thread: straightens the image, sends one `PageStraightened` with the
 // result and the image, and asks for a repaint so the next frame applies it.
 void run_straighten_job(StraightenJob job);
+
+// Starts a straighten thread for the job; should it fail, the page's result comes back absent.
+void spawn_straighten_job(StraightenJob job);
+
+}  // namespace vyk

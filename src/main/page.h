@@ -6,6 +6,8 @@
 #include "raster/page_image.h"
 #include "toolkit/ui_context.h"
 
+namespace vyk {
+
 // One page of the document.
 struct Page {
     UiTexture thumbnail;                    // "thumb", always present once the page is made
@@ -15,3 +17,5 @@ struct Page {
     float dpi = 0;
     bool selected = false;
 };
+
+}  // namespace vyk

@@ -8,6 +8,8 @@
 #include "main/app_message.h"
 #include "toolkit/ui_context.h"
 
+namespace vyk {
+
 struct App;
 
 // A scanned or demo page at the end; it becomes the current and only selected page.
@@ -26,3 +28,5 @@ void move_selected_pages(App& app, bool up);
 
 // Removes the target pages; the page after the first removed one becomes current.
 void delete_selected_pages(App& app);
+
+}  // namespace vyk

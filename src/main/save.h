@@ -14,6 +14,8 @@
 #include "main/settings.h"
 #include "pdf/job_page.h"
 
+namespace vyk {
+
 struct App;
 
 // The JPEG quality of each PdfQuality: Small, Standard, High.
@@ -63,3 +65,5 @@ SaveJob make_save_job(const App& app, const std::filesystem::path& chosen);
 
 // Everything after the dialog: the job, the busy and saved marks, the status, the thread.
 void start_save_to(App& app, const std::filesystem::path& chosen);
+
+}  // namespace vyk

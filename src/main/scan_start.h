@@ -9,6 +9,8 @@
 #include "main/settings.h"
 #include "toolkit/ui_context.h"
 
+namespace vyk {
+
 struct App;
 
 // What one scan thread owns: copies taken when the scan starts, so later changes of the scan
@@ -25,3 +27,5 @@ struct ScanJob {
 // Starts a scan of the selected scanner unless a scan or a save runs; without a usable
 // selection it shows "Kein Scanner ausgewählt." instead.
 void start_scan(App& app, const UiContext& ui);
+
+}  // namespace vyk

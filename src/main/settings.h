@@ -9,6 +9,8 @@
 
 #include "i18n/language.h"
 
+namespace vyk {
+
 enum class Theme : std::uint8_t { System = 0, Light = 1, Dark = 2 };
 enum class PaperSize : std::uint8_t { Auto = 0, A4 = 1, A5 = 2, UsLetter = 3 };
 enum class ColorMode : std::uint8_t { Color = 0, Grayscale = 1, BlackWhite = 2 };
@@ -53,3 +55,5 @@ Settings current_settings(const App& app);
 
 // Rewrites settings.txt when a persisted value differs from what was last read or written.
 void save_settings_if_changed(App& app);
+
+}  // namespace vyk

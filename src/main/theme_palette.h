@@ -4,6 +4,8 @@
 
 #include "toolkit/ui_context.h"
 
+namespace vyk {
+
 struct ThemeColors {
     Rgba8 accent;
     Rgba8 selection_fill;
@@ -25,3 +27,5 @@ inline constexpr ThemeColors DARK_COLORS = {{64, 140, 255, 255},
 
 // The column of the current frame's visuals.
 const ThemeColors& theme_colors();
+
+}  // namespace vyk

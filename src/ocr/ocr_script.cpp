@@ -7,6 +7,8 @@
 #include "platform/script_host.h"
 #include "scan/powershell.h"
 
+namespace vyk {
+
 extern const std::uint8_t script_ocr[];
 extern const std::size_t script_ocr_size;
 
@@ -73,3 +75,5 @@ std::optional<std::vector<OcrBatch>> plan_ocr_batches(std::string_view script,
     }
     return batches;
 }
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 
 #include "platform/script_host.h"
 
+namespace vyk {
+
 // The script as built into the program, with its placeholders @@LANG@@ and @@FILES@@.
 std::string_view ocr_script_template();
 
@@ -35,3 +37,5 @@ struct OcrBatch {
 std::optional<std::vector<OcrBatch>> plan_ocr_batches(
     std::string_view script, std::string_view language, std::span<const std::string> paths,
     std::size_t limit, platform::ScriptHost host = platform::SCRIPT_HOST);
+
+}  // namespace vyk

@@ -24,6 +24,8 @@
 #include "raster/resize.h"
 #include "scan/powershell.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 
 CopySize ocr_copy_size(std::uint32_t width, std::uint32_t height) {
@@ -209,3 +211,5 @@ OcrResult recognize_text(std::span<const SharedImage> images, std::string_view l
 
     return recognize_copies(language, std::get<std::vector<PageCopy>>(copies), command_limit);
 }
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 #include "platform/script_host.h"
 #include "raster/page_image.h"
 
+namespace vyk {
+
 // The longest side of a page copy in pixels.
 inline constexpr std::uint32_t OCR_MAX_SIDE = 3500;
 
@@ -24,3 +26,5 @@ CopySize ocr_copy_size(std::uint32_t width, std::uint32_t height);
 // commands of at most `command_limit` allow (the host's own limit; tests set a small one).
 OcrResult recognize_text(std::span<const SharedImage> images, std::string_view language,
                          std::size_t command_limit = platform::command_limit());
+
+}  // namespace vyk

@@ -1,6 +1,6 @@
 #include "platform/command_line.h"
 
-namespace platform {
+namespace vyk::platform {
 namespace {
 void append_argument(std::string& line, const std::string& argument) {
     if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string::npos) {
@@ -32,4 +32,4 @@ std::string windows_command_line(const std::string& program,
     }
     return line;
 }
-}  // namespace platform
+}  // namespace vyk::platform

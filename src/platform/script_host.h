@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+namespace vyk {
+
 namespace platform {
 enum class ScriptHost { PowerShell, PosixShell };
 
@@ -35,3 +37,5 @@ int command_too_long_error();
 // Windows, the path a standard installation has, for measuring commands only.
 std::string powershell_program();
 }  // namespace platform
+
+}  // namespace vyk

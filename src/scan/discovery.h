@@ -10,6 +10,8 @@
 #include "scan/scanner_device.h"
 #include "toolkit/ui_context.h"
 
+namespace vyk {
+
 struct DiscoveryJob {
     MessageSender sender;
     UiContext ui;
@@ -43,3 +45,5 @@ class DeviceListReader {
     std::vector<ScannerDevice> devices_;
     std::optional<std::string> error_;
 };
+
+}  // namespace vyk

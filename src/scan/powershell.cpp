@@ -5,6 +5,8 @@
 #include "i18n/utf8.h"
 #include "platform/command_line.h"
 
+namespace vyk {
+
 std::vector<std::uint8_t> encode_utf16le(std::string_view text) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() * 2);
@@ -119,3 +121,5 @@ std::variant<platform::ChildProcess, platform::OsError> run_powershell(std::stri
     ScriptCommand command = script_command(script);
     return platform::start_process(command.program, command.arguments);
 }
+
+}  // namespace vyk

@@ -13,6 +13,8 @@
 #include "platform/process.h"
 #include "platform/script_host.h"
 
+namespace vyk {
+
 struct ScriptCommand {
     std::string program;
     std::vector<std::string> arguments;
@@ -49,3 +51,5 @@ std::string escape_for_script(std::string_view value,
 
 // Starts the script; returns as soon as the process exists.
 std::variant<platform::ChildProcess, platform::OsError> run_powershell(std::string_view script);
+
+}  // namespace vyk

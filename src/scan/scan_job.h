@@ -12,6 +12,8 @@
 #include "main/scan_start.h"
 #include "platform/process.h"
 
+namespace vyk {
+
 // The output reader's lines; an absent line says that no more will come.
 using LineSender = Sender<std::optional<std::string>>;
 using LineReceiver = Receiver<std::optional<std::string>>;
@@ -57,3 +59,5 @@ class ScanRun {
     bool done_ = false;
     bool error_seen_ = false;
 };
+
+}  // namespace vyk

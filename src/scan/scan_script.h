@@ -6,6 +6,8 @@
 
 #include "main/settings.h"
 
+namespace vyk {
+
 // The local time as HHMMSS followed directly by the process id: names the run's folder and
 // page files.
 std::string scan_stamp();
@@ -19,3 +21,5 @@ std::string scan_folder_name(std::string_view stamp);
 std::string fill_scan_script(std::string_view script, std::string_view device_id,
                              std::string_view folder, std::string_view stamp,
                              const ScanOptions& options);
+
+}  // namespace vyk

@@ -9,6 +9,8 @@
 #include "toolkit/style.h"
 #include "toolkit/svg_rasterizer.h"
 
+namespace vyk {
+
 namespace {
 
 Visuals* current = nullptr;
@@ -84,6 +86,10 @@ ImFont* small_font() {
 ImFont* bold_font() {
     return current_visuals().fonts().bold;
 }
+ImFont* text_font_for(float pixels) {
+    if (current == nullptr || current->fonts().ladder.front() == nullptr) return ImGui::GetFont();
+    return ladder_font(current->fonts(), pixels);
+}
 const ToolkitStyle& toolkit_style() {
     return current_visuals().style();
 }
@@ -100,3 +106,5 @@ void draw_icon(const IconImage& icon) {
         ImGui::Dummy(size);
     }
 }
+
+}  // namespace vyk

@@ -14,6 +14,8 @@
 #include "toolkit/fonts.h"
 #include "toolkit/ui_context.h"
 
+namespace vyk {
+
 using TextureLoader = std::function<UiTexture(const std::string& name, const PageImage& image)>;
 
 class Visuals {
@@ -62,8 +64,13 @@ class Visuals {
 Visuals& current_visuals();
 ImFont* small_font();
 ImFont* bold_font();
+// The regular font to draw a text of `pixels` from (see TEXT_LADDER_PIXELS); the GUI library's
+// current font when no visuals exist.
+ImFont* text_font_for(float pixels);
 const ToolkitStyle& toolkit_style();  // the style of this frame's theme
 ImTextureID svg_texture(const IconImage& icon);
 // The icon as an image item of its size in points, tinted; an empty item of that size when it
 // cannot be drawn.
 void draw_icon(const IconImage& icon);
+
+}  // namespace vyk

@@ -15,6 +15,8 @@
 #include "toolkit/window_backend.h"
 #include "toolkit/window_system.h"
 
+namespace vyk {
+
 namespace {
 
 // Frames drawn after the last input: the GUI library shows some results of an input (hover
@@ -247,3 +249,5 @@ std::optional<std::string> run_toolkit(const WindowOptions& options, AppFactory 
     backend->detach();
     return std::nullopt;
 }
+
+}  // namespace vyk

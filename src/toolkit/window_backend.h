@@ -17,6 +17,8 @@
 
 struct GLFWwindow;
 
+namespace vyk {
+
 class WindowBackend final : public UiBackend {
   public:
     WindowBackend(GLFWwindow* window, Visuals& visuals);
@@ -64,3 +66,5 @@ class WindowBackend final : public UiBackend {
     std::vector<CaptureCallback> captures_;
     std::vector<std::filesystem::path> dropped_;
 };
+
+}  // namespace vyk

@@ -7,6 +7,9 @@
 #include "main/screenshot.h"
 #include "main/theme_palette.h"
 #include "ui/panels.h"
+#include "ui/widgets.h"
+
+namespace vyk {
 
 namespace {
 
@@ -62,6 +65,7 @@ void build_frame_ui(App& app, const UiContext& ui) {
     DARK_MODE.store(ui.dark_visuals() ? 1 : 0, std::memory_order_relaxed);
     add_image_files(app, ui, ui.dropped_files());
     lay_out_panels();
+    vyk::request_frame_for_hover_text(ui);
     if (app.screenshot) {
         drive_screenshot_mode(app, ui);
     } else {
@@ -69,3 +73,5 @@ void build_frame_ui(App& app, const UiContext& ui) {
     }
     if (job_running(app)) ui.request_repaint_after(std::chrono::milliseconds(100));
 }
+
+}  // namespace vyk

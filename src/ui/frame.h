@@ -2,5 +2,9 @@
 #include "main/app.h"
 #include "toolkit/ui_context.h"
 
+namespace vyk {
+
 // The second per-frame callback: one pass over the whole window.
 void build_frame_ui(App& app, const UiContext& ui);
+
+}  // namespace vyk

@@ -17,6 +17,8 @@
 #include "support/wine.h"
 #include "toolkit/svg_rasterizer.h"
 
+namespace vyk {
+
 namespace {
 
 const std::filesystem::path ICON_DIR = std::filesystem::path(VYK_SOURCE_DIR) / "assets" / "icons";
@@ -175,3 +177,5 @@ TEST(WindowIcon, IsA256PixelRgbaPng) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -14,6 +14,8 @@
 #include "support/temp_dir.h"
 #include "text_page.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -128,3 +130,5 @@ TEST(OcrBatches, AreTheLargestConsecutiveRunsThatFit) {
         EXPECT_EQ(got, *c.batches);
     }
 }
+
+}  // namespace vyk

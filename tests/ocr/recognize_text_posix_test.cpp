@@ -16,6 +16,8 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -267,3 +269,5 @@ TEST_F(BatchedRecognitionTest, APageTooLongForAnyCommandCannotStartAndWarns) {
     EXPECT_TRUE(result.words[0].empty() && result.words[1].empty());
     EXPECT_FALSE(fs::exists(run_folder()));
 }
+
+}  // namespace vyk

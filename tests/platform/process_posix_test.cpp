@@ -10,6 +10,8 @@
 #include "platform/process.h"
 #include "platform/script_host.h"
 
+namespace vyk {
+
 namespace {
 // Everything the child writes, to the end of its output.
 std::string read_all(platform::OutputPipe& pipe) {
@@ -86,3 +88,5 @@ TEST(ChildProcess, TheShellTakesAScriptOfTheHostsLimitAndNotOneByteMore) {
     ASSERT_TRUE(std::holds_alternative<platform::OsError>(too_long));
     EXPECT_EQ(std::get<platform::OsError>(too_long).code, platform::command_too_long_error());
 }
+
+}  // namespace vyk

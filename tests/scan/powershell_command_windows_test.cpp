@@ -21,6 +21,8 @@
 
 namespace fs = std::filesystem;
 
+namespace vyk {
+
 namespace {
 const std::string PLANTED_ANSWER = "planted powershell.exe ran";
 
@@ -109,3 +111,5 @@ TEST(PowerShellCommand, APowerShellBesideTheProgramOrInTheCurrentFolderIsNotStar
     for (const std::string& line : lines)
         EXPECT_NE(line, PLANTED_ANSWER);
 }
+
+}  // namespace vyk

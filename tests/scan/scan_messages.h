@@ -10,6 +10,8 @@
 #include "main/scan_start.h"
 #include "support/recording_backend.h"
 
+namespace vyk {
+
 struct ScanHarness {
     RecordingUi ui;
     MessageReceiver receiver;
@@ -74,3 +76,5 @@ inline testing::AssertionResult is_summary(const AppMessage& message, ScanSummar
     }
     return testing::AssertionSuccess();
 }
+
+}  // namespace vyk

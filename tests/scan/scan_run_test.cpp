@@ -4,11 +4,17 @@
 
 #include <fstream>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "language_guard.h"
 #include "raster/codecs.h"
 #include "scan/scan_job.h"
 #include "scan_messages.h"
 #include "support/temp_dir.h"
+
+namespace vyk {
 
 namespace {
 PageImage gray_page(std::uint32_t width, std::uint32_t height) {
@@ -98,6 +104,30 @@ TEST(ScanRun, CountsFilesThatDoNotDecodeAndGoesOn) {
     EXPECT_FALSE(std::filesystem::exists(dir / "broken.png"));
 }
 
+// A page path that names a folder, a FIFO or a file far larger than any picture is one more
+// unreadable page: the run goes on and the pages already scanned stay.
+TEST(ScanRun, APathThatIsNoPictureFileCountsAsUnreadable) {
+    TempDir dir;
+    ScanHarness harness("test:0");
+    std::filesystem::create_directory(dir / "folder.png");
+    std::ofstream(dir / "huge.png").close();
+    std::filesystem::resize_file(dir / "huge.png", MAX_IMAGE_FILE_BYTES + 1);  // sparse
+    std::vector<std::string> lines = {"PAGE|" + (dir / "folder.png").string(),
+                                      "PAGE|" + (dir / "huge.png").string()};
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+    lines.push_back("PAGE|" + (dir / "fifo.png").string());
+#endif
+    ScanRun run(harness.job);
+    for (const auto& line : lines)
+        run.handle_line(line);
+    run.handle_line("DONE");
+    run.finish(false);
+    auto messages = harness.take_all();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(is_summary(messages[0], {0, lines.size(), false}));
+}
+
 TEST(ScanRun, EachErrorLineFailsAndNothingFollows) {
     LanguageGuard german(Language::German);
     ScanHarness harness("test:0");
@@ -131,3 +161,5 @@ TEST(ScanRun, EndsByDoneCancelOrAnUnexpectedEnd) {
         EXPECT_TRUE(is_summary(messages[0], {0, 0, false}));
     }
 }
+
+}  // namespace vyk

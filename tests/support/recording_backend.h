@@ -10,6 +10,8 @@
 
 #include "toolkit/ui_context.h"
 
+namespace vyk {
+
 class RecordedTexture : public Texture {
   public:
     RecordedTexture(std::string name, PageImage image)
@@ -74,3 +76,5 @@ struct RecordingUi {
     std::shared_ptr<RecordingBackend> backend = std::make_shared<RecordingBackend>();
     UiContext context{backend};
 };
+
+}  // namespace vyk

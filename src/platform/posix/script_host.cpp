@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace platform {
+namespace vyk::platform {
 int command_too_long_error() {
     return E2BIG;
 }
@@ -10,4 +10,4 @@ int command_too_long_error() {
 std::string powershell_program() {
     return "C:\\Windows\\System32\\WindowsPowerShell\\v1.0\\powershell.exe";
 }
-}  // namespace platform
+}  // namespace vyk::platform

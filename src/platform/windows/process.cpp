@@ -8,6 +8,8 @@
 #include "platform/command_line.h"
 #include "platform/windows/wide.h"
 
+namespace vyk {
+
 namespace platform {
 
 namespace {
@@ -163,3 +165,5 @@ std::variant<ChildProcess, OsError> start_process(const std::string& program,
 }
 
 }  // namespace platform
+
+}  // namespace vyk

@@ -6,7 +6,7 @@
 
 #include "platform/windows/wide.h"
 
-namespace platform {
+namespace vyk::platform {
 int command_too_long_error() {
     return ERROR_FILENAME_EXCED_RANGE;
 }
@@ -19,4 +19,4 @@ std::string powershell_program() {
     if (length == 0 || length >= MAX_PATH) return "<no system folder>";
     return windows::narrow({folder, length}) + "\\WindowsPowerShell\\v1.0\\powershell.exe";
 }
-}  // namespace platform
+}  // namespace vyk::platform
