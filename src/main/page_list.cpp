@@ -29,14 +29,6 @@ Page make_page(const UiContext& ui, PageImage image, float dpi) {
     return page;
 }
 
-void make_only_selection(App& app, std::size_t index) {
-    for (Page& page : app.pages)
-        page.selected = false;
-    app.pages[index].selected = true;
-    app.current_page = index;
-    app.selection_anchor = index;
-}
-
 // The file as an Rgb8 picture, or none when it cannot be read or decoded.
 // Running short of memory for a picture that passed the decoder's size bound
 // counts as unreadable too.
@@ -56,6 +48,14 @@ std::optional<PageImage> load_picture(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+void make_only_selection(App& app, std::size_t index) {
+    for (Page& page : app.pages)
+        page.selected = false;
+    app.pages[index].selected = true;
+    app.current_page = index;
+    app.selection_anchor = index;
+}
 
 void append_page(App& app, const UiContext& ui, ScannedPage scanned) {
     app.pages.push_back(make_page(ui, std::move(scanned.image), scanned.dpi));

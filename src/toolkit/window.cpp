@@ -13,6 +13,7 @@
 
 #include "platform/theme.h"
 #include "toolkit/cursor_images.h"
+#include "toolkit/keyboard_layout.h"
 #include "toolkit/pointer.h"
 #include "toolkit/scale.h"
 #include "toolkit/visuals.h"
@@ -287,6 +288,7 @@ std::optional<std::string> run_toolkit(const WindowOptions& options, AppFactory 
     install_input_callbacks(window);
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true))
         return failure("the window's input cannot be read");
+    vyk::install_layout_keys(window);
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         ImGui_ImplGlfw_Shutdown();
         return failure("the OpenGL 3 renderer cannot be started");

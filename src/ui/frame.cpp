@@ -9,6 +9,7 @@
 #include "ui/page_view.h"
 #include "ui/panels.h"
 #include "ui/status_bar.h"
+#include "ui/thumbnail_strip.h"
 #include "ui/widgets.h"
 
 namespace vyk {
@@ -39,6 +40,7 @@ void lay_out_panels(App& app, const UiContext& ui) {
 
     begin_left_panel("##left_panel", 176, {10, 10},
                      by_theme(IM_COL32(35, 37, 41, 255), IM_COL32(238, 239, 241, 255)));
+    vyk::thumbnail_panel(app, ui);
     end_panel();
 
     begin_central_panel("##central_panel",
