@@ -5,7 +5,7 @@
 
 #include "i18n/ui_language.h"
 #include "main/dark_mode.h"
-#include "main/icons.h"
+#include "ui_port/icons.h"
 #include "main/theme_palette.h"
 #include "support/draw_lists.h"
 #include "support/headless_ui.h"
