@@ -8,6 +8,7 @@
 #include "main/theme_palette.h"
 #include "ui/page_view.h"
 #include "ui/panels.h"
+#include "ui/status_bar.h"
 #include "ui/thumbnail_strip.h"
 #include "ui/tool_bar.h"
 #include "ui/widgets.h"
@@ -36,6 +37,7 @@ void lay_out_panels(App& app, const UiContext& ui) {
     end_panel();
 
     begin_bottom_panel("##bottom_panel", {14, 6}, panel_fill);
+    status_panel(app);
     end_panel();
 
     begin_left_panel("##left_panel", 176, {10, 10},
