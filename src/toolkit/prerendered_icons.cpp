@@ -13,6 +13,8 @@
 #include "raster/transform.h"
 #include "ui_port/icons.h"
 
+namespace vyk {
+
 // The sheets of the build: all 28 icons side by side, icon n at x = n × size.
 #define VYK_ICON_SHEET(size)                             \
     extern const std::uint8_t icon_sheet_##size##_png[]; \
@@ -25,8 +27,6 @@ VYK_ICON_SHEET(32)
 VYK_ICON_SHEET(40)
 VYK_ICON_SHEET(48)
 #undef VYK_ICON_SHEET
-
-namespace vyk {
 
 namespace {
 
