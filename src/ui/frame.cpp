@@ -8,7 +8,9 @@
 #include "main/theme_palette.h"
 #include "ui/page_view.h"
 #include "ui/panels.h"
+#include "ui/shortcuts.h"
 #include "ui/thumbnail_strip.h"
+#include "ui/unsaved_dialog.h"
 #include "ui/widgets.h"
 
 namespace vyk {
@@ -68,7 +70,9 @@ bool job_running(const App& app) {
 void build_frame_ui(App& app, const UiContext& ui) {
     DARK_MODE.store(ui.dark_visuals() ? 1 : 0, std::memory_order_relaxed);
     add_image_files(app, ui, ui.dropped_files());
+    handle_shortcuts(app, ui);
     lay_out_panels(app, ui);
+    if (app.confirm_close) unsaved_dialog(app, ui);
     vyk::request_frame_for_hover_text(ui);
     if (app.screenshot) {
         drive_screenshot_mode(app, ui);
