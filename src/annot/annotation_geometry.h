@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "annot/annotation.h"
-#include "main/page.h"
+#include "annot/page.h"
 
 namespace vyk {
 

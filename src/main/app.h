@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "annot/annotation.h"
+#include "annot/page.h"
 #include "annot/pending_text.h"
-#include "main/app_message.h"
-#include "main/cancel_flag.h"
-#include "main/page.h"
+#include "jobs/app_message.h"
+#include "jobs/cancel_flag.h"
+#include "jobs/scanner_device.h"
 #include "main/settings.h"
 #include "main/startup.h"
 #include "main/status_line.h"
 #include "main/zoom.h"
-#include "scan/scanner_device.h"
 
 namespace vyk {
 

@@ -3,7 +3,7 @@
 
 #include "main/app.h"
 #include "main/startup.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "annot/annotation.h"
-#include "straighten/straighten_result.h"
+#include "jobs/straighten_result.h"
 
 namespace vyk {
 

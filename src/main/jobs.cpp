@@ -1,11 +1,8 @@
 #include "main/jobs.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <semaphore>
 
-#include "platform/os_error.h"
 #include "straighten/straighten.h"
 
 namespace vyk {
@@ -31,12 +28,6 @@ class PixelWorkSlot {
 };
 
 }  // namespace
-
-void job_thread_spawn_failed(const std::system_error& error) {
-    std::fprintf(stderr, "failed to spawn thread: %s\n",
-                 platform::os_error_text(error.code().value()).c_str());
-    std::abort();
-}
 
 void run_straighten_job(StraightenJob job) {
     std::optional<StraightenResult> result;

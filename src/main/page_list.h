@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "main/app_message.h"
-#include "toolkit/ui_context.h"
+#include "jobs/app_message.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

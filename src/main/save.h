@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "main/app_message.h"
+#include "jobs/app_message.h"
 #include "main/settings.h"
 #include "pdf/job_page.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

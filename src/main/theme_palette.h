@@ -2,7 +2,7 @@
 // The theme palette. Painters pick the column by DARK_MODE; accent, selection fill and panel
 // fill also go into the toolkit's light and dark styles.
 
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

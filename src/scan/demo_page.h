@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "main/app_message.h"
+#include "jobs/app_message.h"
 
 namespace vyk {
 

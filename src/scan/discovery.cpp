@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "i18n/translate.h"
-#include "main/jobs.h"
+#include "jobs/job_thread.h"
 #include "platform/arguments.h"
 #include "scan/output_lines.h"
 #include "scan/powershell.h"

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "main/app_message.h"
-#include "scan/scanner_device.h"
-#include "toolkit/ui_context.h"
+#include "jobs/app_message.h"
+#include "jobs/scanner_device.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

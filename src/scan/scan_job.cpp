@@ -9,7 +9,7 @@
 #include "i18n/path_text.h"
 #include "i18n/translate.h"
 #include "i18n/utf8.h"
-#include "main/jobs.h"
+#include "jobs/job_thread.h"
 #include "platform/temp_folder.h"
 #include "platform/whole_file.h"
 #include "raster/codecs.h"

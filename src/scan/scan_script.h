@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "main/settings.h"
+#include "scan/scan_options.h"
 
 namespace vyk {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "jobs/straighten_result.h"
 #include "raster/page_image.h"
-#include "straighten/straighten_result.h"
 
 namespace vyk {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

@@ -3,7 +3,7 @@
 
 #include <imgui.h>
 
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "main/icons.h"
 #include "toolkit/fonts.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/icons.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

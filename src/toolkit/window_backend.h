@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "toolkit/repaint_schedule.h"
-#include "toolkit/ui_context.h"
 #include "toolkit/visuals.h"
+#include "ui_port/ui_context.h"
 
 struct GLFWwindow;
 

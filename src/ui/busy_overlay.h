@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "main/cancel_flag.h"
+#include "jobs/cancel_flag.h"
 
 namespace vyk {
 

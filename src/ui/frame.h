@@ -1,6 +1,6 @@
 #pragma once
 #include "main/app.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "main/app.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

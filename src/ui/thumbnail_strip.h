@@ -9,7 +9,7 @@
 
 #include "main/app.h"
 #include "toolkit/scroll_area.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "main/icons.h"
 #include "support/wine.h"
 #include "toolkit/svg_rasterizer.h"
+#include "ui_port/icons.h"
 
 namespace vyk {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "main/channel.h"
+#include "jobs/channel.h"
 #include "support/recording_backend.h"
 
 namespace vyk {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include "main/app_message.h"
+#include "jobs/app_message.h"
 #include "main/scan_start.h"
 #include "support/recording_backend.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "main/app.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "main/channel.h"
+#include "jobs/channel.h"
+#include "jobs/scanner_device.h"
+#include "jobs/straighten_result.h"
 #include "raster/page_image.h"
-#include "scan/scanner_device.h"
-#include "straighten/straighten_result.h"
 
 namespace vyk {
 

@@ -4,7 +4,7 @@
 
 #include "annot/annotation.h"
 #include "raster/page_image.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

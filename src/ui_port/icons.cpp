@@ -1,4 +1,4 @@
-#include "main/icons.h"
+#include "ui_port/icons.h"
 
 #include <cstdint>
 #include <string_view>
