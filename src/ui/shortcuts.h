@@ -5,7 +5,7 @@
 
 #include "main/app.h"
 #include "toolkit/input.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

@@ -4,7 +4,7 @@
 // and quit, or save. The rest of the window stays usable meanwhile.
 
 #include "main/app.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 
