@@ -1,9 +1,11 @@
 // Time of a save with text recognition against Tesseract alone on the same page images, one
-// after the other, measured side by side. Usage: bench_ocr_save [pages] [rounds]
+// after the other, measured side by side. Usage: bench_ocr_save [pages] [rounds] [lines]
 //
-// The pages are 300 dpi A4 pages of printed German text. Their copies for recognition are the
-// pages themselves (no side above 3500 pixels), so Tesseract alone gets the very same images:
-// they are written as 8-bit RGB PNG files beforehand, as the save writes its copies.
+// The pages are 300 dpi A4 pages of printed German text, 40 lines each; with `lines` given they
+// are strips of that many lines across the width of A4 (long documents in little time). Their
+// copies for recognition are the pages themselves (no side above 3500 pixels), so Tesseract alone
+// gets the very same images: they are written as 8-bit RGB PNG files beforehand, as the save writes
+// its copies.
 
 #include <algorithm>
 #include <chrono>
@@ -35,9 +37,9 @@ const std::vector<std::string> TEXT = {
 };
 
 // A full page of text, its lines taken from TEXT starting at a page-dependent line.
-std::vector<std::string> page_lines(std::size_t page) {
+std::vector<std::string> page_lines(std::size_t page, std::size_t count) {
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < 40; ++i)
+    for (std::size_t i = 0; i < count; ++i)
         lines.push_back(TEXT[(page + i) % TEXT.size()]);
     return lines;
 }
@@ -55,13 +57,17 @@ double median(std::vector<double> values) {
 int run_benchmark(int argc, char** argv) {
     std::size_t page_count = argc > 1 ? std::stoul(argv[1]) : 10;
     int rounds = argc > 2 ? std::stoi(argv[2]) : 3;
+    std::size_t line_count = argc > 3 ? std::stoul(argv[3]) : 40;
+    // A full page holds the 40 lines; a strip is as high as its lines (42-pixel type, 1.6 apart)
+    // and the printer's margins of 8 % of the width above and below need.
+    std::uint32_t height = argc > 3 ? std::uint32_t(400 + 68 * line_count) : 3508;
     fs::path folder = fs::temp_directory_path() / "vyk-bench-ocr";
     fs::create_directories(folder);
 
     std::vector<JobPage> pages;
     std::string file_list;
     for (std::size_t i = 0; i < page_count; ++i) {
-        PageImage image = print_text_page(2480, 3508, page_lines(i), 42).image;
+        PageImage image = print_text_page(2480, height, page_lines(i, line_count), 42).image;
         auto png = encode_png(to_rgb8(image));
         fs::path file = folder / ("page_" + std::to_string(i) + ".png");
         const auto& bytes = png.value();
@@ -95,9 +101,10 @@ int run_benchmark(int argc, char** argv) {
         ratios.push_back(save / alone);
     }
     std::printf(
-        "%zu pages, median of %d rounds: save with OCR %.2f s, tesseract alone %.2f s, "
-        "save / tesseract %.3f\n",
-        page_count, rounds, median(save_times), median(tesseract_times), median(ratios));
+        "%zu pages of %zu lines, median of %d rounds: save with OCR %.2f s, "
+        "tesseract alone %.2f s, save / tesseract %.3f\n",
+        page_count, line_count, rounds, median(save_times), median(tesseract_times),
+        median(ratios));
     fs::remove_all(folder);
     return 0;
 }

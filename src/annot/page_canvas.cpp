@@ -190,11 +190,13 @@ void drawing_tool(App& app, const CanvasView& view, const PageRect& page,
 }
 
 void interact(App& app, const CanvasView& view, const PageRect& page) {
-    // Only the part of the page that can be seen takes the pointer.
+    // Only the part of the page that can be seen takes the pointer, its right and bottom edges
+    // included: the pointer stands on whole pixels, and the pixel on the edge is where a user
+    // puts something at the very edge of the page.
     ImDrawList& draw = *ImGui::GetWindowDrawList();
     const ImVec2 clip_min = draw.GetClipRectMin(), clip_max = draw.GetClipRectMax();
     const ImVec2 min(std::max(page.min.x, clip_min.x), std::max(page.min.y, clip_min.y));
-    const ImVec2 max(std::min(page.max.x, clip_max.x), std::min(page.max.y, clip_max.y));
+    const ImVec2 max(std::min(page.max.x + 1, clip_max.x), std::min(page.max.y + 1, clip_max.y));
     const PointerSense sense = sense_pointer("##page_canvas", min, max);
 
     if (sense.hovered) {
