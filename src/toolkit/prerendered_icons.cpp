@@ -5,7 +5,6 @@
 #include <map>
 #include <mutex>
 #include <span>
-#include <variant>
 
 #include "raster/codecs.h"
 #include "raster/convert.h"
@@ -65,8 +64,8 @@ const PageImage* decoded(const Sheet& sheet) {
     std::lock_guard lock(mutex);
     if (auto found = sheets.find(sheet.size); found != sheets.end()) return &found->second;
     auto image = decode_image(sheet.png, "icons.png");
-    if (!std::holds_alternative<PageImage>(image)) return nullptr;
-    return &sheets.emplace(sheet.size, to_rgba8(std::get<PageImage>(image))).first->second;
+    if (!image) return nullptr;
+    return &sheets.emplace(sheet.size, to_rgba8(*image)).first->second;
 }
 
 // The drawings have no colour of their own and come out black; the icon set's are white.

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <variant>
-
 #include "toolkit/svg_rasterizer.h"
 #include "ui_port/icons.h"
 
@@ -17,8 +15,8 @@ TEST(SvgRasterizer, EveryBuiltInIconIsDrawnWhiteAtEverySize) {
         for (std::size_t n = 0; n < ICON_COUNT; ++n) {
             SCOPED_TRACE("icon " + std::to_string(n) + " at " + std::to_string(size));
             auto drawn = rasterize_svg(*icon_image(n, {}).svg, size, size);
-            ASSERT_TRUE(std::holds_alternative<PageImage>(drawn)) << std::get<std::string>(drawn);
-            const PageImage& image = std::get<PageImage>(drawn);
+            ASSERT_TRUE(drawn) << drawn.error();
+            const PageImage& image = *drawn;
             ASSERT_EQ(image.format, PixelFormat::Rgba8);
             ASSERT_EQ(image.width, size);
             ASSERT_EQ(image.height, size);
@@ -40,9 +38,9 @@ TEST(SvgRasterizer, EveryBuiltInIconIsDrawnWhiteAtEverySize) {
 TEST(SvgRasterizer, IconsNineAndTwentyFourShowOneDrawing) {
     auto nine = rasterize_svg(*icon_image(9, {}).svg, 20, 20);
     auto twenty_four = rasterize_svg(*icon_image(24, {}).svg, 20, 20);
-    ASSERT_TRUE(std::holds_alternative<PageImage>(nine));
-    ASSERT_TRUE(std::holds_alternative<PageImage>(twenty_four));
-    EXPECT_EQ(std::get<PageImage>(nine).samples, std::get<PageImage>(twenty_four).samples);
+    ASSERT_TRUE(nine);
+    ASSERT_TRUE(twenty_four);
+    EXPECT_EQ(nine->samples, twenty_four->samples);
 }
 
 }  // namespace
