@@ -215,6 +215,7 @@ class FrameLoop {
         cursors_.apply(window_);
 
         ImGui::Render();
+        release_keys_after_frame();
         int width = 0, height = 0;
         glfwGetFramebufferSize(window_, &width, &height);
         glViewport(0, 0, width, height);
