@@ -28,6 +28,8 @@
 #include "raster/codecs.h"
 #include "support/noisy_scan.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 using Clock = BenchClock;
 
@@ -131,7 +133,7 @@ void run(bool colour, std::size_t page_count, int rounds, const fs::path& folder
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int run_benchmark(int argc, char** argv) {
     // Large buffers always come from the system and go back to it when freed, so that the
     // resident memory before each round holds nothing of the previous one.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
@@ -145,4 +147,10 @@ int main(int argc, char** argv) {
     run(false, pages, rounds, folder);
     fs::remove_all(folder);
     return 0;
+}
+
+}  // namespace vyk
+
+int main(int argc, char** argv) {
+    return vyk::run_benchmark(argc, argv);
 }

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <vector>
 
+namespace vyk {
+
 using BenchClock = std::chrono::steady_clock;
 
 inline double seconds_since(BenchClock::time_point start) {
@@ -20,3 +22,5 @@ inline Spread spread(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return {values.front(), values[values.size() / 2], values.back()};
 }
+
+}  // namespace vyk

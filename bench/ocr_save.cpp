@@ -1,8 +1,10 @@
 // A save with text recognition against Tesseract alone on the same page images, run on all
 // cores at once (OMP_THREAD_LIMIT=1, one process per core), measured side by side in every
-// round. Usage: bench_ocr_save [pages] [rounds]
+// round. Usage: bench_ocr_save [pages] [rounds] [lines]
 //
-// The pages are noisy 300 dpi A4 scans of printed German text, colour and grey in turn. Their
+// The pages are noisy 300 dpi A4 scans of printed German text, colour and grey in turn, 40 lines
+// each; with `lines` given they are strips of that many lines across the width of A4 (long
+// documents in little time). Their
 // copies for recognition are the pages themselves (no side above 3500 pixels); Tesseract alone
 // reads the same pictures from PNG files written beforehand in their own pixel format. The
 // words the save recognises are summed up in a digest, which must not change with the way the
@@ -26,6 +28,8 @@
 #include "pdf/export_pdf.h"
 #include "raster/codecs.h"
 #include "support/noisy_scan.h"
+
+namespace vyk {
 
 namespace fs = std::filesystem;
 using Clock = BenchClock;
@@ -53,9 +57,13 @@ std::pair<std::size_t, std::size_t> word_digest(const OcrResult& result) {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int run_benchmark(int argc, char** argv) {
     const std::size_t page_count = argc > 1 ? std::stoul(argv[1]) : 10;
     const int rounds = argc > 2 ? std::stoi(argv[2]) : 5;
+    const std::uint32_t line_count = argc > 3 ? std::uint32_t(std::stoul(argv[3])) : 40;
+    // A full page holds the 40 lines; a strip is as high as its lines (42-pixel type, 1.6 apart)
+    // and the printer's margins of 8 % of the width above and below need.
+    const std::uint32_t height = argc > 3 ? 400 + 68 * line_count : 3508;
     // Of this run alone: other runs of the benchmark may be going on at the same time.
     const fs::path folder =
         fs::temp_directory_path() / ("vyk-bench-ocr-" + std::to_string(::getpid()));
@@ -66,7 +74,8 @@ int main(int argc, char** argv) {
     std::vector<SharedImage> images;
     std::string file_list;
     for (std::size_t i = 0; i < page_count; ++i) {
-        PageImage image = noisy_scan({.colour = i % 2 == 0}, i);
+        PageImage image =
+            noisy_scan({.height = height, .colour = i % 2 == 0, .lines = line_count}, i);
         const fs::path file = folder / ("page_" + std::to_string(i) + ".png");
         write_file(file, std::get<std::vector<std::uint8_t>>(encode_png(image)));
         file_list.append("'").append(file.string()).append("' ");
@@ -109,9 +118,17 @@ int main(int argc, char** argv) {
     }
     const Spread r = spread(ratios), s = spread(save_times), t = spread(tesseract_times);
     std::printf(
-        "%zu pages, %d rounds (min / median / max): save ÷ tesseract %.3f / %.3f / %.3f; save "
+        "%zu pages of %u lines, %d rounds (min / median / max): save ÷ tesseract %.3f / %.3f / "
+        "%.3f; save "
         "%.2f / %.2f / %.2f s; tesseract alone %.2f / %.2f / %.2f s\n",
-        page_count, rounds, r.min, r.median, r.max, s.min, s.median, s.max, t.min, t.median, t.max);
+        page_count, line_count, rounds, r.min, r.median, r.max, s.min, s.median, s.max, t.min,
+        t.median, t.max);
     fs::remove_all(folder);
     return 0;
+}
+
+}  // namespace vyk
+
+int main(int argc, char** argv) {
+    return vyk::run_benchmark(argc, argv);
 }

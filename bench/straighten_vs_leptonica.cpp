@@ -27,6 +27,8 @@
 #include "support/noisy_scan.h"
 #include "support/test_pages.h"
 
+namespace vyk {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -253,7 +255,7 @@ void run_memory(int pages) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run_benchmark(int argc, char** argv) {
     setMsgSeverity(L_SEVERITY_NONE);
     const std::string mode = argc > 1 ? argv[1] : "speed";
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
@@ -268,4 +270,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     return 0;
+}
+
+}  // namespace vyk
+
+int main(int argc, char** argv) {
+    return vyk::run_benchmark(argc, argv);
 }

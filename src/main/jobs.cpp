@@ -1,12 +1,11 @@
 #include "main/jobs.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <semaphore>
 
-#include "platform/os_error.h"
 #include "straighten/straighten.h"
+
+namespace vyk {
 
 namespace {
 
@@ -30,12 +29,6 @@ class PixelWorkSlot {
 
 }  // namespace
 
-void job_thread_spawn_failed(const std::system_error& error) {
-    std::fprintf(stderr, "failed to spawn thread: %s\n",
-                 platform::os_error_text(error.code().value()).c_str());
-    std::abort();
-}
-
 void run_straighten_job(StraightenJob job) {
     std::optional<StraightenResult> result;
     {
@@ -45,3 +38,14 @@ void run_straighten_job(StraightenJob job) {
     job.sender.send(PageStraightened{std::move(result), std::move(job.image)});
     job.ui.request_repaint();
 }
+
+void spawn_straighten_job(StraightenJob job) {
+    auto report = [sender = job.sender, image = job.image, ui = job.ui](const std::string&) {
+        sender.send(PageStraightened{std::nullopt, image});
+        ui.request_repaint();
+    };
+    spawn_job_thread([job = std::move(job)]() mutable { run_straighten_job(std::move(job)); },
+                     std::move(report));
+}
+
+}  // namespace vyk

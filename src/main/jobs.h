@@ -1,29 +1,11 @@
 #pragma once
-// Job threads and the straighten job. Every job of the program (scan, its output reader,
-// straighten, save, scanner discovery) runs on a thread of its own, started by
-// `spawn_job_thread`.
+// The straighten job: one thread per page to straighten, started by `spawn_straighten_job`.
 
-#include <system_error>
-#include <thread>
-#include <utility>
+#include "jobs/app_message.h"
+#include "jobs/job_thread.h"
+#include "ui_port/ui_context.h"
 
-#include "main/app_message.h"
-#include "toolkit/ui_context.h"
-
-// Ends the program: a job thread that cannot be started breaks the application's invariants
-// (its caller has already marked the job as running).
-[[noreturn]] void job_thread_spawn_failed(const std::system_error& error);
-
-// Moves the job into a new thread with the platform's default options and lets it go at once:
-// nobody joins or stops a job thread; it ends when its work is done or with the process.
-template <typename Job>
-void spawn_job_thread(Job&& job) {
-    try {
-        std::thread(std::forward<Job>(job)).detach();
-    } catch (const std::system_error& error) {
-        job_thread_spawn_failed(error);
-    }
-}
+namespace vyk {
 
 // What one straighten thread takes over.
 struct StraightenJob {
@@ -35,3 +17,8 @@ struct StraightenJob {
 // The body of a straighten thread: straightens the image, sends one `PageStraightened` with the
 // result and the image, and asks for a repaint so the next frame applies it.
 void run_straighten_job(StraightenJob job);
+
+// Starts a straighten thread for the job; should it fail, the page's result comes back absent.
+void spawn_straighten_job(StraightenJob job);
+
+}  // namespace vyk

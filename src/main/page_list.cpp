@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -14,9 +13,12 @@
 
 #include "i18n/translate.h"
 #include "main/app.h"
+#include "platform/whole_file.h"
 #include "raster/codecs.h"
 #include "raster/convert.h"
 #include "straighten/thumbnail.h"
+
+namespace vyk {
 
 namespace {
 
@@ -32,33 +34,13 @@ Page make_page(UiTexture thumbnail, PageImage image, float dpi) {
     return page;
 }
 
-void make_only_selection(App& app, std::size_t index) {
-    for (Page& page : app.pages)
-        page.selected = false;
-    app.pages[index].selected = true;
-    app.current_page = index;
-    app.selection_anchor = index;
-}
-
-std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);  // fails for folders
-    if (error) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(size);
-    // istream::read reports a failing read in its state; reading through stream iterators
-    // would throw from inside the stream buffer instead.
-    file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size));
-    if (!file || std::uintmax_t(file.gcount()) != size) return std::nullopt;
-    return bytes;
-}
-
 // The file as an Rgb8 picture, or none when it cannot be read or decoded.
 // Running short of memory for a picture that passed the decoder's size bound
 // counts as unreadable too.
 std::optional<PageImage> load_picture(const std::filesystem::path& path) {
     try {
-        const std::optional<std::vector<std::uint8_t>> bytes = read_file(path);
+        const std::optional<std::vector<std::uint8_t>> bytes =
+            vyk::platform::read_whole_file(path, MAX_IMAGE_FILE_BYTES);
         if (!bytes) return std::nullopt;
         auto decoded = decode_image(*bytes, path);
         auto* image = std::get_if<PageImage>(&decoded);
@@ -146,6 +128,14 @@ class PictureLoader {
 };
 
 }  // namespace
+
+void make_only_selection(App& app, std::size_t index) {
+    for (Page& page : app.pages)
+        page.selected = false;
+    app.pages[index].selected = true;
+    app.current_page = index;
+    app.selection_anchor = index;
+}
 
 void append_page(App& app, const UiContext& ui, ScannedPage scanned) {
     UiTexture thumbnail = make_thumbnail(ui, scanned.image);
@@ -243,3 +233,5 @@ void delete_selected_pages(App& app) {
                       ? std::string(translate("Seite gelöscht."))
                       : translate_format("{} Seiten gelöscht.", {std::to_string(targets.size())})};
 }
+
+}  // namespace vyk

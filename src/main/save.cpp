@@ -13,6 +13,8 @@
 #include "platform/environment.h"
 #include "platform/local_time.h"
 
+namespace vyk {
+
 namespace {
 constexpr std::string_view PASSWORD_RULE =
     "Das Passwort darf höchstens 32 Zeichen haben und nur Buchstaben aus dem westeuropäischen "
@@ -87,7 +89,11 @@ void start_save_to(App& app, const std::filesystem::path& chosen) {
     app.saving = true;
     app.modified = false;
     set_status(app, StatusKind::Info, translate("PDF wird erstellt …"));
-    spawn_job_thread([job = std::move(job)]() mutable { run_save_job(std::move(job)); });
+    auto report = [sender = job.sender](std::string text) {
+        sender.send(PdfSaved{std::move(text)});
+    };
+    spawn_job_thread([job = std::move(job)]() mutable { run_save_job(std::move(job)); },
+                     std::move(report));
 }
 
 void start_pdf_save(App& app) {
@@ -115,3 +121,5 @@ void run_save_job(SaveJob job) {
     }
     // The job's references to the page images go with it.
 }
+
+}  // namespace vyk

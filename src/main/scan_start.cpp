@@ -5,6 +5,8 @@
 #include "main/jobs.h"
 #include "scan/scan_job.h"
 
+namespace vyk {
+
 void start_scan(App& app, const UiContext& ui) {
     if (app.scanning || app.saving) return;
     if (app.selected_scanner >= app.scanners.size()) {
@@ -17,7 +19,15 @@ void start_scan(App& app, const UiContext& ui) {
     app.status = {StatusKind::Info, std::string(translate("Seite wird gescannt …"))};
     ScanJob job{app.message_tx,  std::move(device_id), app.scan_options, ui,
                 app.cancel_flag, app.next_demo_page};
-    spawn_job_thread([job = std::move(job)]() mutable { scan_thread_entry(std::move(job)); });
+    auto report = [sender = app.message_tx, ui](const std::string&) {
+        send_scan_message(
+            sender, ui,
+            ScanFailed{std::string(translate("Der Scanvorgang wurde unerwartet beendet."))});
+    };
+    spawn_job_thread([job = std::move(job)]() mutable { scan_thread_entry(std::move(job)); },
+                     std::move(report));
     // Every scan takes three numbers, whatever its scanner and source.
     app.next_demo_page += 3;
 }
+
+}  // namespace vyk

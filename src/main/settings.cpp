@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -10,6 +9,9 @@
 #include "i18n/utf8.h"
 #include "main/app.h"
 #include "platform/environment.h"
+#include "platform/whole_file.h"
+
+namespace vyk {
 
 namespace {
 
@@ -73,12 +75,13 @@ void apply_setting(std::string_view key, std::string_view value, Settings& setti
     }
 }
 
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) return std::nullopt;
-    return text;
+// The settings file is a few short lines; anything larger is not one.
+constexpr std::uintmax_t MAX_SETTINGS_FILE_BYTES = 1 << 20;
+
+std::optional<std::string> read_settings_text(const std::filesystem::path& path) {
+    auto bytes = vyk::platform::read_whole_file(path, MAX_SETTINGS_FILE_BYTES);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 const char* language_word(Language language) {
@@ -124,7 +127,7 @@ Settings load_settings(Language system_language) {
     settings.language = system_language;
     auto path = settings_file_path();
     if (!path) return settings;
-    auto text = read_whole_file(*path);
+    auto text = read_settings_text(*path);
     if (!text || !is_valid_utf8(*text)) return settings;
 
     std::string_view rest = *text;
@@ -160,9 +163,15 @@ void save_settings_if_changed(App& app) {
     if (auto path = settings_file_path()) {
         std::error_code ignored;
         std::filesystem::create_directories(path->parent_path(), ignored);
-        // A failed write is not reported and not retried until a value changes again.
-        std::ofstream file(*path, std::ios::binary | std::ios::trunc);
-        file << settings_file_text(current);
+        // A failed write is not reported and not retried until a value changes again. Only a
+        // regular file is rewritten: opening a FIFO of that name would wait for a reader.
+        std::filesystem::file_status status = std::filesystem::status(*path, ignored);
+        if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
+            std::ofstream file(*path, std::ios::binary | std::ios::trunc);
+            file << settings_file_text(current);
+        }
     }
     app.saved_settings = current;
 }
+
+}  // namespace vyk

@@ -24,6 +24,8 @@
 #include "raster/resize.h"
 #include "scan/powershell.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 
 CopySize ocr_copy_size(std::uint32_t width, std::uint32_t height) {
@@ -144,15 +146,15 @@ std::variant<std::vector<PageCopy>, std::string> write_copies(std::span<const Sh
     return copies;
 }
 
-// Runs the script over the copies and reads its whole answer; the warning when it cannot run.
-std::variant<std::vector<std::string>, std::string> run_ocr_script(
-    std::string_view language, const std::vector<PageCopy>& copies) {
-    std::vector<std::string> paths;
-    for (const PageCopy& copy : copies)
-        paths.push_back(copy.path);
-    auto child = run_powershell(fill_ocr_script(ocr_script_template(), language, paths));
+std::string start_failure(const platform::OsError& error) {
+    return translate_format("PowerShell konnte nicht gestartet werden: {}", {error.text()});
+}
+
+// Runs one filled script and reads its whole answer; the warning when it cannot run.
+std::variant<std::vector<std::string>, std::string> run_ocr_script(const std::string& script) {
+    auto child = run_powershell(script);
     if (auto* error = std::get_if<platform::OsError>(&child)) {
-        return translate_format("PowerShell konnte nicht gestartet werden: {}", {error->text()});
+        return start_failure(*error);
     }
     auto& process = std::get<platform::ChildProcess>(child);
     std::optional<platform::OutputPipe> pipe = process.take_output();
@@ -167,9 +169,40 @@ std::variant<std::vector<std::string>, std::string> run_ocr_script(
     process.wait();  // its exit status says nothing the lines have not said
     return lines;
 }
+
+// The script over every copy, in as few runs one after the other as the host's command line
+// allows. Each run's page numbers count from its first page, so each answer is read against
+// its own pages; the first failure in page order ends the recognition as it would end one run.
+OcrResult recognize_copies(std::string_view language, const std::vector<PageCopy>& copies,
+                           std::size_t command_limit) {
+    OcrResult result{std::vector<std::vector<OcrWord>>(copies.size()), std::nullopt};
+    std::vector<std::string> paths;
+    std::vector<CopySize> sizes;
+    for (const PageCopy& copy : copies) {
+        paths.push_back(copy.path);
+        sizes.push_back(copy.size);
+    }
+    auto without_text = [&](std::string warning) {
+        return OcrResult{std::vector<std::vector<OcrWord>>(copies.size()), std::move(warning)};
+    };
+
+    auto batches = plan_ocr_batches(ocr_script_template(), language, paths, command_limit);
+    if (!batches) return without_text(start_failure({platform::command_too_long_error()}));
+    for (const OcrBatch& batch : *batches) {
+        auto lines = run_ocr_script(fill_ocr_script(
+            ocr_script_template(), language, std::span(paths).subspan(batch.first, batch.count)));
+        if (auto* warning = std::get_if<std::string>(&lines)) return without_text(*warning);
+        OcrResult part = parse_ocr_output(std::get<std::vector<std::string>>(lines),
+                                          std::span(sizes).subspan(batch.first, batch.count));
+        if (part.warning) return without_text(*part.warning);
+        std::move(part.words.begin(), part.words.end(), result.words.begin() + batch.first);
+    }
+    return result;
+}
 }  // namespace
 
-OcrResult recognize_text(std::span<const SharedImage> images, std::string_view language) {
+OcrResult recognize_text(std::span<const SharedImage> images, std::string_view language,
+                         std::size_t command_limit) {
     OcrResult without_text{std::vector<std::vector<OcrWord>>(images.size()), std::nullopt};
     auto folder = platform::make_job_folder("ocr_" + std::to_string(platform::process_id()));
     if (auto* error = std::get_if<platform::OsError>(&folder)) {
@@ -183,15 +216,8 @@ OcrResult recognize_text(std::span<const SharedImage> images, std::string_view l
         without_text.warning = *error;
         return without_text;
     }
-    const auto& written = std::get<std::vector<PageCopy>>(copies);
 
-    auto lines = run_ocr_script(language, written);
-    if (auto* warning = std::get_if<std::string>(&lines)) {
-        without_text.warning = *warning;
-        return without_text;
-    }
-    std::vector<CopySize> sizes;
-    for (const PageCopy& copy : written)
-        sizes.push_back(copy.size);
-    return parse_ocr_output(std::get<std::vector<std::string>>(lines), sizes);
+    return recognize_copies(language, std::get<std::vector<PageCopy>>(copies), command_limit);
 }
+
+}  // namespace vyk

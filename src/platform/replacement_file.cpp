@@ -6,6 +6,8 @@
 
 #include "platform/random.h"
 
+namespace vyk {
+
 namespace platform {
 
 std::filesystem::path resolve_link(const std::filesystem::path& path) {
@@ -29,3 +31,5 @@ std::filesystem::path replacement_candidate(const std::filesystem::path& target)
 }
 
 }  // namespace platform
+
+}  // namespace vyk

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+namespace vyk {
+
 namespace platform {
 
 // A file written through a link lands where the link points, as with writing in place.
@@ -14,3 +16,5 @@ std::filesystem::path resolve_link(const std::filesystem::path& path);
 std::filesystem::path replacement_candidate(const std::filesystem::path& target);
 
 }  // namespace platform
+
+}  // namespace vyk

@@ -13,6 +13,8 @@
 
 #include "raster/page_image.h"
 
+namespace vyk {
+
 // Every format we recognise. Only Png, Jpeg, Bmp and Tiff decode; the others are known so that
 // a GIF or WebP is refused as such rather than read as something else.
 enum class ImageFormat {
@@ -40,6 +42,10 @@ inline constexpr std::size_t SIGNATURE_BYTES = 16;
 // keeps a 1200 dpi A4 colour page (about 418 million samples) and refuses sizes whose pixels,
 // with the Rgb8 copy and the thumbnail made from them, would not fit into memory.
 inline constexpr std::uint64_t MAX_DECODED_SAMPLES = std::uint64_t(1) << 29;
+
+// The largest image file that is read: the pixels of the largest decoded picture, 16 bits a
+// sample, take 1 GiB uncompressed; twice that leaves room for further pages and metadata.
+inline constexpr std::uintmax_t MAX_IMAGE_FILE_BYTES = MAX_DECODED_SAMPLES * 4;
 
 // The format named by the first bytes of a file (at most SIGNATURE_BYTES are looked at), or
 // else by the extension of its name; none when neither is known.
@@ -74,3 +80,5 @@ EncodedImage encode_jpeg(const PageImage& gray8_or_rgb8, int quality);
 // TIFF and BMP of an Rgba8 image (the window screenshot).
 EncodedImage encode_tiff(const PageImage& rgba8);
 EncodedImage encode_bmp(const PageImage& rgba8);
+
+}  // namespace vyk

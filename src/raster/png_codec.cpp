@@ -13,6 +13,8 @@
 #include "raster/convert.h"
 #include "raster/decoders.h"
 
+namespace vyk {
+
 namespace {
 
 struct PngMessage {
@@ -203,3 +205,5 @@ EncodedImage encode_png(const PageImage& image, PngCompression compression) {
     if (!ok) return std::string(state.message.text);
     return std::move(state.out);
 }
+
+}  // namespace vyk

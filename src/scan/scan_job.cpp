@@ -3,16 +3,15 @@
 #include <charconv>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
 #include "i18n/path_text.h"
 #include "i18n/translate.h"
 #include "i18n/utf8.h"
-#include "main/jobs.h"
+#include "jobs/job_thread.h"
 #include "platform/temp_folder.h"
+#include "platform/whole_file.h"
 #include "raster/codecs.h"
 #include "raster/convert.h"
 #include "scan/demo_page.h"
@@ -22,6 +21,8 @@
 #include "scan/scripts.h"
 #include "scan/wia_error_text.h"
 #include "straighten/straighten.h"
+
+namespace vyk {
 
 namespace {
 using namespace std::chrono_literals;
@@ -47,15 +48,6 @@ void run_demo_scan(const ScanJob& job) {
         std::this_thread::sleep_for(DEMO_PAGE_PAUSE);
     }
     send_scan_message(job.sender, job.ui, ScanFinished{{count, 0, false}});
-}
-
-std::optional<std::vector<std::uint8_t>> read_file(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                    std::istreambuf_iterator<char>()};
-    if (file.bad()) return std::nullopt;
-    return bytes;
 }
 
 // The page's resolution as the script wrote it, or the one asked for when it does not read.
@@ -125,10 +117,13 @@ void run_real_scan(const ScanJob& job) {
     }
 
     auto [line_sender, line_receiver] = make_channel<std::optional<std::string>>();
+    // A reader that fails ends the output as a closed pipe would.
+    auto report = [lines = line_sender](const std::string&) { lines.send(std::nullopt); };
     spawn_job_thread(
         [reader = OutputReaderJob{std::move(line_sender), std::move(*pipe)}]() mutable {
             forward_output_lines(std::move(reader));
-        });
+        },
+        std::move(report));
 
     ScanRun run(job);
     bool cancelled = receive_lines(job, line_receiver, run, child);
@@ -167,7 +162,8 @@ void ScanRun::handle_line(std::string_view line) {
 void ScanRun::handle_page(std::string_view path_field, std::optional<std::string_view> dpi_field) {
     std::filesystem::path path = text_path(path_field);
     float dpi = page_dpi(dpi_field, job_.options.dpi);
-    std::optional<std::vector<std::uint8_t>> bytes = read_file(path);
+    std::optional<std::vector<std::uint8_t>> bytes =
+        vyk::platform::read_whole_file(path, MAX_IMAGE_FILE_BYTES);
     auto decoded =
         bytes ? decode_image(*bytes, path) : std::variant<PageImage, std::string>(std::string());
     bytes.reset();
@@ -221,3 +217,5 @@ std::string unused_scan_folder_name(const std::string& stamp) {
     }
     return name;
 }
+
+}  // namespace vyk

@@ -6,6 +6,8 @@
 #include "raster/box_sample.h"
 #include "raster/convert.h"
 
+namespace vyk {
+
 namespace {
 
 // round(extent · ratio), halves away from zero, and at least 1; an image without pixels
@@ -37,3 +39,5 @@ UiTexture load_thumbnail(const UiContext& ui, const PageImage& pixels) {
 UiTexture make_thumbnail(const UiContext& ui, const PageImage& image) {
     return load_thumbnail(ui, thumbnail_pixels(image));
 }
+
+}  // namespace vyk

@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "raster/page_image.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 // The largest side of every thumbnail, in pixels.
 inline constexpr double THUMBNAIL_SIDE = 260.0;
@@ -29,3 +31,5 @@ UiTexture load_thumbnail(const UiContext& ui, const PageImage& pixels);
 
 // Both in one: the thumbnail of the image as the texture "thumb".
 UiTexture make_thumbnail(const UiContext& ui, const PageImage& image);
+
+}  // namespace vyk

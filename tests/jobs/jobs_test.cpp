@@ -11,14 +11,18 @@
 #include "support/recording_backend.h"
 #include "support/test_pages.h"
 
+namespace vyk {
+
 using namespace std::chrono_literals;
 
 TEST(JobThread, RunsTheJobOnItsOwnThread) {
     auto [sender, receiver] = make_channel<AppMessage>();
     const auto caller = std::this_thread::get_id();
-    spawn_job_thread([sender = sender, caller] {
-        sender.send(ScanFailed{std::this_thread::get_id() == caller ? "same" : "own"});
-    });
+    spawn_job_thread(
+        [sender = sender, caller] {
+            sender.send(ScanFailed{std::this_thread::get_id() == caller ? "same" : "own"});
+        },
+        [](const std::string&) {});
     const auto message = receiver.receive_for(10s);
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(std::get<ScanFailed>(*message).text, "own");
@@ -70,9 +74,7 @@ TEST(StraightenJob, ManyThreadsEachFindTheirPage) {
         before.push_back(page.image);
     for (std::size_t i = 0; i < pages; ++i) {
         app.straighten_pending = i + 1;
-        spawn_job_thread([job = StraightenJob{app.message_tx, app.pages[i].image, ui.context}] {
-            run_straighten_job(job);
-        });
+        spawn_straighten_job({app.message_tx, app.pages[i].image, ui.context});
     }
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (app.straighten_pending > 0 && std::chrono::steady_clock::now() < deadline) {
@@ -92,3 +94,20 @@ TEST(StraightenJob, ManyThreadsEachFindTheirPage) {
     EXPECT_EQ(app.straightened_count, changed);
     EXPECT_EQ(app.status.text, std::to_string(changed) + " Seiten begradigt.");
 }
+
+TEST(JobThread, AnExceptionBecomesTheJobsFailureMessage) {
+    auto [sender, receiver] = make_channel<AppMessage>();
+    auto report = [sender = sender](std::string text) { sender.send(ScanFailed{std::move(text)}); };
+    spawn_job_thread([]() -> void { throw std::runtime_error("broken"); }, report);
+    spawn_job_thread([]() -> void { throw 42; }, report);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 2; ++i) {
+        const auto message = receiver.receive_for(10s);
+        ASSERT_TRUE(message.has_value());
+        texts.push_back(std::get<ScanFailed>(*message).text);
+    }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"broken", "unexpected error"}));
+}
+
+}  // namespace vyk

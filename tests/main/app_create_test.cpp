@@ -9,6 +9,9 @@
 #include "support/recording_backend.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/test_app.h"
+
+namespace vyk {
 
 namespace {
 
@@ -28,8 +31,7 @@ class CreateAppTest : public testing::Test {
     }
 
     std::unique_ptr<App> create(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "vyk-orvel");
-        return create_app(parse_startup_options(arguments), ui.context);
+        return started_app(std::move(arguments), ui.context);
     }
 
     TempDir dir;
@@ -146,3 +148,5 @@ TEST_F(CreateAppTest, ScreenshotModeBuildsTheDemoDocument) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "main/app.h"
 #include "main/settings.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+
+namespace vyk {
 
 namespace {
 
@@ -93,6 +100,32 @@ TEST_F(SettingsFileTest, AppliesEachLineByTheRulesOfItsKey) {
     }
 }
 
+// Whatever stands at the file's place, start-up goes on with the defaults: nothing throws,
+// blocks or reads without end.
+TEST_F(SettingsFileTest, AnythingButASmallRegularFileGivesTheDefaults) {
+    const std::function<void(const std::filesystem::path&)> makers[] = {
+        [](const auto& path) { std::filesystem::create_directory(path); },
+        [](const auto& path) {
+            std::ofstream(path, std::ios::binary) << "dpi=300\n" << std::string(1 << 20, '#');
+        },
+#ifndef _WIN32
+        [](const auto& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+        [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); },
+#endif
+    };
+    Settings defaults;
+    defaults.language = Language::English;
+    for (std::size_t i = 0; i < std::size(makers); ++i) {
+        std::filesystem::create_directories(file().parent_path());
+        makers[i](file());
+        EXPECT_EQ(load_settings(Language::English), defaults) << "case " << i;
+        App app;
+        app.details = true;
+        save_settings_if_changed(app);  // returns, also where a FIFO would wait for a reader
+        std::filesystem::remove_all(file());
+    }
+}
+
 TEST_F(SettingsFileTest, WritesTenLinesOnlyWhenAValueChanged) {
     App app;
     app.language = Language::German;
@@ -130,3 +163,5 @@ TEST(SettingsPath, WithoutAnyFolderAChangeOnlyUpdatesTheSavedCopy) {
 }
 
 }  // namespace
+
+}  // namespace vyk

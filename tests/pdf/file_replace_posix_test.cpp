@@ -10,6 +10,8 @@
 #include "platform/file_replace.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -119,3 +121,5 @@ TEST(ReplaceFile, KeepsPermissionsAndWritesThroughLinks) {
     EXPECT_EQ(names_in(dir / "real"), std::vector<fs::path>{"b.pdf"});
 }
 }  // namespace
+
+}  // namespace vyk

@@ -8,6 +8,8 @@
 #include "raster/codecs.h"
 #include "support/image_files.h"
 
+namespace vyk {
+
 namespace {
 
 PageImage decode_ok(const Bytes& bytes, const std::string& name = "file") {
@@ -216,3 +218,5 @@ TEST(DecodeImage, DamagedFilesFailWithTheLibraryMessage) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "language_guard.h"
 #include "raster/codecs.h"
 #include "scan/scan_job.h"
 #include "scan_messages.h"
 #include "support/temp_dir.h"
+
+namespace vyk {
 
 namespace {
 PageImage gray_page(std::uint32_t width, std::uint32_t height) {
@@ -98,6 +105,30 @@ TEST(ScanRun, CountsFilesThatDoNotDecodeAndGoesOn) {
     EXPECT_FALSE(std::filesystem::exists(dir / "broken.png"));
 }
 
+// A page path that names a folder, a FIFO or a file far larger than any picture is one more
+// unreadable page: the run goes on and the pages already scanned stay.
+TEST(ScanRun, APathThatIsNoPictureFileCountsAsUnreadable) {
+    TempDir dir;
+    ScanHarness harness("test:0");
+    std::filesystem::create_directory(dir / "folder.png");
+    std::ofstream(dir / "huge.png").close();
+    std::filesystem::resize_file(dir / "huge.png", MAX_IMAGE_FILE_BYTES + 1);  // sparse
+    std::vector<std::string> lines = {"PAGE|" + (dir / "folder.png").string(),
+                                      "PAGE|" + (dir / "huge.png").string()};
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+    lines.push_back("PAGE|" + (dir / "fifo.png").string());
+#endif
+    ScanRun run(harness.job);
+    for (const auto& line : lines)
+        run.handle_line(line);
+    run.handle_line("DONE");
+    run.finish(false);
+    auto messages = harness.take_all();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(is_summary(messages[0], {0, lines.size(), false}));
+}
+
 TEST(ScanRun, EachErrorLineFailsAndNothingFollows) {
     LanguageGuard german(Language::German);
     ScanHarness harness("test:0");
@@ -131,3 +162,37 @@ TEST(ScanRun, EndsByDoneCancelOrAnUnexpectedEnd) {
         EXPECT_TRUE(is_summary(messages[0], {0, 0, false}));
     }
 }
+
+// The Windows scan script cannot run here (no PowerShell, no WIA); what it does with a paper
+// larger than the bed and with a feeder the scanner lacks is checked on its text.
+TEST(WindowsScanScript, ClampsExtentsToTheRangeMaximumAndAnswersAMissingFeederAsEmpty) {
+    std::ifstream file(std::string(VYK_SOURCE_DIR) + "/assets/scripts/windows/scan.ps1",
+                       std::ios::binary);
+    const std::string script{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(script.empty());
+
+    // A WIA property's range maximum is SubTypeMax; SubType is only the kind of its range.
+    std::size_t set_ext = script.find("function SetExt(");
+    ASSERT_NE(set_ext, std::string::npos);
+    std::string body = script.substr(set_ext, script.find("\n}\n", set_ext) - set_ext);
+    EXPECT_NE(body.find("$max = $prop.SubTypeMax"), std::string::npos) << body;
+    EXPECT_EQ(script.find("SubType.Max"), std::string::npos);
+
+    // The feeder: when it cannot be selected, one ERROR line and the end, before any transfer.
+    const std::string check = "if (-not (SetP $device.Properties 'Document Handling Select' 1))";
+    std::size_t at = script.find(check);
+    ASSERT_NE(at, std::string::npos);
+    std::size_t answer = script.find("L '", at) + 3;
+    std::string line = script.substr(answer, script.find('\'', answer) - answer);
+    EXPECT_LT(script.find("exit", answer), script.find("}", answer));
+    EXPECT_LT(answer, script.find(".Transfer("));
+
+    LanguageGuard german(Language::German);
+    ScanHarness harness("wia-device");
+    auto messages = run_lines(harness, {line});
+    ASSERT_EQ(messages.size(), 1u) << line;
+    EXPECT_EQ(std::get<ScanFailed>(messages[0]).text,
+              "Kein Papier eingelegt. Bitte ein Dokument einlegen und erneut scannen.");
+}
+
+}  // namespace vyk

@@ -11,6 +11,8 @@
 #include "straighten/straighten.h"
 #include "support/noisy_scan.h"
 
+namespace vyk {
+
 namespace {
 
 struct BedCase {
@@ -46,3 +48,5 @@ INSTANTIATE_TEST_SUITE_P(Pages, ScannerBed,
                                          BedCase{8.4f, 0, true}));
 
 }  // namespace
+
+}  // namespace vyk

@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <string>
 
+namespace vyk {
+
 namespace {
 
 // The key map the GLFW input backend installs, so that widgets read keys by GLFW code here too.
@@ -44,9 +46,11 @@ HeadlessUi::HeadlessUi(ImVec2 display_size) : context_(ImGui::CreateContext()) {
     io.ConfigInputTextCursorBlink = false;
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);  // the pointer is outside until a test moves it
     map_keys_as_glfw(io);
-    visuals_ =
-        std::make_unique<Visuals>(1.0f, false, [](const std::string& name, const PageImage& image) {
-            return std::make_shared<RecordedTexture>(name, image);
+    // Textures of the visuals (the icons) are made by the backend too, so tests can count them.
+    visuals_ = std::make_unique<Visuals>(
+        1.0f, false,
+        [backend = recording_.backend](const std::string& name, const PageImage& image) {
+            return backend->load_texture(name, image);
         });
 }
 
@@ -120,3 +124,5 @@ void HeadlessUi::press_key(int glfw_key, KeyModifiers modifiers, const Build& bu
 void HeadlessUi::type_text(std::string_view utf8) {
     io().AddInputCharactersUTF8(std::string(utf8).c_str());
 }
+
+}  // namespace vyk

@@ -14,6 +14,8 @@
 #include <memory>
 #include <random>
 
+namespace vyk {
+
 namespace {
 const std::vector<std::string> TEXT = {
     "Sehr geehrte Damen und Herren wir bedanken uns für Ihre Bestellung vom zwölften März",
@@ -50,7 +52,7 @@ Surface print_sheet(const ScanLook& look, std::size_t page) {
     cairo_set_font_size(cr.get(), font);
     const double margin = look.width * 0.08;
     double baseline = margin + font;
-    const std::vector<std::string> lines = letter_lines(page);
+    const std::vector<std::string> lines = letter_lines(page, look.lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (look.colour && i % 7 == 3) {
             cairo_set_source_rgb(cr.get(), 0.1, 0.2, 0.6);
@@ -89,9 +91,9 @@ class SensorNoise {
 };
 }  // namespace
 
-std::vector<std::string> letter_lines(std::size_t page) {
+std::vector<std::string> letter_lines(std::size_t page, std::size_t count) {
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < 40; ++i)
+    for (std::size_t i = 0; i < count; ++i)
         lines.push_back(TEXT[(page + i) % TEXT.size()]);
     return lines;
 }
@@ -154,3 +156,5 @@ PageImage noisy_scan(const ScanLook& look, std::size_t page) {
     }
     return image;
 }
+
+}  // namespace vyk

@@ -10,6 +10,8 @@
 
 #include "raster/page_image.h"
 
+namespace vyk {
+
 struct ScanLook {
     std::uint32_t width = 2480;  // A4 at 300 dpi
     std::uint32_t height = 3508;
@@ -18,10 +20,13 @@ struct ScanLook {
     std::uint8_t bed = 0;  // grey of the scanner bed around the sheet; 0 for no bed
     std::uint32_t bed_width = 60;  // pixels of bed on every side of the scan
     float noise = 4;               // standard deviation of the sensor noise, in grey levels
+    std::uint32_t lines = 40;      // lines of text, from the top margin down
     std::uint32_t seed = 1;
 };
 
 // The lines of text printed on page `page` of a document (each page starts at another line).
-std::vector<std::string> letter_lines(std::size_t page);
+std::vector<std::string> letter_lines(std::size_t page, std::size_t count = 40);
 
 PageImage noisy_scan(const ScanLook& look, std::size_t page = 0);
+
+}  // namespace vyk

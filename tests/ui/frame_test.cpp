@@ -8,7 +8,10 @@
 #include "support/headless_ui.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/test_app.h"
 #include "ui/frame.h"
+
+namespace vyk {
 
 namespace {
 
@@ -18,8 +21,7 @@ class FrameTest : public testing::Test {
     ~FrameTest() override { UI_LANGUAGE.store(0); }
 
     std::unique_ptr<App> start(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "vyk-orvel");
-        return create_app(parse_startup_options(arguments), harness.ui());
+        return started_app(std::move(arguments), harness.ui());
     }
 
     std::filesystem::path settings_file() const { return dir / "Vyk Orvel" / "settings.txt"; }
@@ -92,3 +94,5 @@ TEST_F(FrameTest, ScreenshotModeCapturesOnceAndClosesAfterItsLastFrame) {
 }
 
 }  // namespace
+
+}  // namespace vyk

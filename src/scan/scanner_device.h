@@ -1,9 +1,0 @@
-#pragma once
-#include <string>
-
-// A scanner found by discovery; the id "demo" marks the demo scanner.
-struct ScannerDevice {
-    std::string id;
-    std::string name;
-    bool operator==(const ScannerDevice&) const = default;
-};
