@@ -57,7 +57,7 @@ double decode_one(const fs::path& file) {
         .read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
     const auto decoded = decode_image(bytes, file);
     const double seconds = seconds_since(start);
-    if (decoded.index() != 0) std::fprintf(stderr, "the file did not decode\n");
+    if (!decoded) std::fprintf(stderr, "the file did not decode\n");
     return seconds;
 }
 
@@ -84,7 +84,7 @@ void run(bool colour, std::size_t page_count, int rounds, const fs::path& folder
         const PageImage image = noisy_scan({.colour = colour}, i);
         page_bytes = std::uint64_t(image.width) * image.height * 3;  // every added page is Rgb8
         const auto png = encode_png(image);
-        const auto& bytes = std::get<std::vector<std::uint8_t>>(png);
+        const auto& bytes = png.value();
         files.push_back(folder / ("page_" + std::to_string(i) + ".png"));
         std::ofstream(files.back(), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

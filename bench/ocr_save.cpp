@@ -77,7 +77,7 @@ int run_benchmark(int argc, char** argv) {
         PageImage image =
             noisy_scan({.height = height, .colour = i % 2 == 0, .lines = line_count}, i);
         const fs::path file = folder / ("page_" + std::to_string(i) + ".png");
-        write_file(file, std::get<std::vector<std::uint8_t>>(encode_png(image)));
+        write_file(file, encode_png(image).value());
         file_list.append("'").append(file.string()).append("' ");
         images.push_back(std::make_shared<const PageImage>(std::move(image)));
         pages.push_back({images.back(), 300.0f, {}});
@@ -104,10 +104,10 @@ int run_benchmark(int argc, char** argv) {
         }
         const double alone = seconds_since(start);
         start = Clock::now();
-        ExportResult result =
+        const Result<ExportSuccess> result =
             export_pdf(pages, 85, std::string("de-DE"), std::nullopt, folder / "saved.pdf");
         const double save = seconds_since(start);
-        if (result.index() != 0 || std::get<ExportSuccess>(result).ocr_warning) {
+        if (!result || result->ocr_warning) {
             std::fprintf(stderr, "the save did not recognise text\n");
             return 1;
         }

@@ -233,7 +233,8 @@ void run_memory(int pages) {
     const auto start = Clock::now();
     for (int i = 0; i < pages; ++i) {
         spawn_job_thread(
-            [job = StraightenJob{sender, image, UiContext{}}] { run_straighten_job(job); });
+            [job = StraightenJob{sender, image, UiContext{}}] { run_straighten_job(job); },
+            [](const std::string& error) { std::fprintf(stderr, "%s\n", error.c_str()); });
     }
     // The user-interface thread applies each result as it arrives; the page then holds the new
     // image instead of the old one. Here the results are counted and let go.
