@@ -17,13 +17,6 @@ std::string_view list_separator() {
     return platform::SCRIPT_HOST == platform::ScriptHost::PowerShell ? ", " : " ";
 }
 
-std::string replace_all(std::string text, std::string_view placeholder, std::string_view value) {
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size())) {
-        text.replace(at, placeholder.size(), value);
-    }
-    return text;
-}
 }  // namespace
 
 std::string_view ocr_script_template() {
@@ -39,6 +32,9 @@ std::string fill_ocr_script(std::string_view script, std::string_view language,
         if (!files.empty()) files += list_separator();
         files.append("'").append(escape_for_script(path)).append("'");
     }
-    std::string filled = replace_all(std::string(script), "@@LANG@@", escape_for_script(lang));
-    return replace_all(std::move(filled), "@@FILES@@", files);
+    const Placeholder placeholders[] = {
+        {"@@LANG@@", escape_for_script(lang)},
+        {"@@FILES@@", std::move(files)},
+    };
+    return fill_placeholders(script, placeholders);
 }

@@ -1,5 +1,7 @@
 #include "scan/powershell.h"
 
+#include <algorithm>
+
 #include "i18n/utf8.h"
 
 std::vector<std::uint8_t> encode_utf16le(std::string_view text) {
@@ -98,6 +100,24 @@ std::string escape_shell_quotes(std::string_view value) {
 std::string escape_for_script(std::string_view value, platform::ScriptHost host) {
     return host == platform::ScriptHost::PowerShell ? double_powershell_quotes(value)
                                                     : escape_shell_quotes(value);
+}
+
+std::string fill_placeholders(std::string_view script, std::span<const Placeholder> placeholders) {
+    std::string filled;
+    filled.reserve(script.size());
+    std::size_t at = 0;
+    while (at < script.size()) {
+        const auto found =
+            std::find_if(placeholders.begin(), placeholders.end(),
+                         [&](const auto& p) { return script.substr(at).starts_with(p.name); });
+        if (found == placeholders.end() || found->name.empty()) {
+            filled += script[at++];
+        } else {
+            filled += found->value;
+            at += found->name.size();
+        }
+    }
+    return filled;
 }
 
 std::variant<platform::ChildProcess, platform::OsError> run_powershell(std::string_view script) {
