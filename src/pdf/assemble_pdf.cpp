@@ -5,6 +5,7 @@
 #include <span>
 
 #include "crypt/hex.h"
+#include "i18n/utf8.h"
 #include "pdf/content_stream.h"
 
 PageSizePoints page_size_points(std::uint32_t width, std::uint32_t height, float dpi) {
@@ -82,8 +83,27 @@ std::string plain_title(std::string_view title) {
     return text;
 }
 
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+// A text string that readers take as Unicode: UTF-16BE after its byte-order mark. (Bytes
+// without the mark are read as PDFDocEncoding, which turns UTF-8 into other characters.)
+Bytes unicode_text_string(std::string_view utf8) {
+    Bytes bytes = {0xFE, 0xFF};
+    auto put_unit = [&](char32_t unit) {
+        bytes.push_back(std::uint8_t(unit >> 8));
+        bytes.push_back(std::uint8_t(unit & 0xFF));
+    };
+    for (char32_t c : decode_utf8_lossy(utf8)) {
+        if (c < 0x10000) {
+            put_unit(c);
+        } else {
+            put_unit(0xD800 + ((c - 0x10000) >> 10));
+            put_unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return bytes;
+}
+
+Bytes ascii_bytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
 }
 
 // The data of object `number` as it goes into the file: encrypted when the file is.
@@ -95,8 +115,8 @@ std::variant<Bytes, std::string> object_data(const std::optional<EncryptionState
 
 // Each field a hexadecimal string of its encryption; none on a random failure.
 std::variant<std::string, std::string> encrypted_hex(const EncryptionState& state,
-                                                     std::string_view text) {
-    auto encrypted = aes_encrypt_object(state, 3, bytes_of(text));
+                                                     const Bytes& text) {
+    auto encrypted = aes_encrypt_object(state, 3, text);
     if (auto* error = std::get_if<std::string>(&encrypted)) {
         return std::variant<std::string, std::string>(std::in_place_index<1>, *error);
     }
@@ -114,7 +134,8 @@ std::optional<std::string> write_information(PdfWriter& w, std::string_view titl
         return std::nullopt;
     }
     std::string fields[3];
-    std::string_view texts[3] = {title, "Vyk Orvel", "Vyk Orvel"};
+    const Bytes texts[3] = {unicode_text_string(title), ascii_bytes("Vyk Orvel"),
+                            ascii_bytes("Vyk Orvel")};
     for (int i = 0; i < 3; ++i) {
         auto hex = encrypted_hex(*encryption, texts[i]);
         if (hex.index() == 1) return std::get<1>(hex);

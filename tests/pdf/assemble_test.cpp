@@ -155,7 +155,8 @@ TEST(AssemblePdf, EncryptedDocument) {
                         "> /P -4 >>\nendobj\nxref\n"),
               std::string::npos);
 
-    // The information strings: the title's five UTF-8 bytes and "Vyk Orvel" fit one block;
+    // The information strings: the title in UTF-16BE with its mark (ten bytes) and "Vyk Orvel"
+    // fit one block;
     // every encryption has its own initialisation vector.
     ASSERT_TRUE(std::regex_search(
         file, m,
