@@ -156,8 +156,7 @@ TEST(AssemblePdf, EncryptedDocument) {
               std::string::npos);
 
     // The information strings: the title in UTF-16BE with its mark (ten bytes) and "Vyk Orvel"
-    // fit one block;
-    // every encryption has its own initialisation vector.
+    // fit one block; every encryption has its own initialisation vector.
     ASSERT_TRUE(std::regex_search(
         file, m,
         std::regex(
