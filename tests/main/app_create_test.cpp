@@ -6,6 +6,7 @@
 #include "i18n/ui_language.h"
 #include "main/app_create.h"
 #include "platform/locale.h"
+#include "support/discovery_wait.h"
 #include "support/recording_backend.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -27,14 +28,22 @@ class CreateAppTest : public testing::Test {
         std::ofstream(dir / "Vyk Orvel" / "settings.txt", std::ios::binary) << text;
     }
 
-    std::unique_ptr<App> create(std::vector<std::string> arguments) {
+    // Before the environment is restored, every discovery the test started has ended.
+    ~CreateAppTest() override {
+        for (const auto& app : apps)
+            wait_for_scanner_discovery(*app, ui.context);
+    }
+
+    App* create(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "vyk-orvel");
-        return create_app(parse_startup_options(arguments), ui.context);
+        apps.push_back(create_app(parse_startup_options(arguments), ui.context));
+        return apps.back().get();
     }
 
     TempDir dir;
     ScopedEnv env;
     RecordingUi ui;
+    std::vector<std::unique_ptr<App>> apps;
 };
 
 TEST_F(CreateAppTest, FirstStartHasTheDefaults) {

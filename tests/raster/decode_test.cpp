@@ -191,6 +191,19 @@ TEST(DecodeImage, OversizedDeclaredPixelsAreRefusedBeforeAllocating) {
               "image too large: 2147483648 x 2147483648 pixels");
 }
 
+// A PNG's pixel data can come out of its compressed data at most about 1032 times larger (the
+// limit of deflate): a 75-byte file declaring 400 MB of pixels is refused before they are
+// allocated, a file of plain white at that ratio is still read.
+TEST(DecodeImage, PngDeclaringMorePixelsThanItsDataCanHoldIsRefusedBeforeAllocating) {
+    EXPECT_EQ(decode_error(png_claiming(16384, 8192)),
+              "PNG data too short for 16384 x 8192 pixels");
+    PageImage white = test_pattern(PixelFormat::Gray8, 4000, 4000);
+    std::fill(white.samples.begin(), white.samples.end(), 255);
+    const Bytes png = make_png(white);
+    EXPECT_GT(white.samples.size() / png.size(), 500u);
+    EXPECT_TRUE(std::holds_alternative<PageImage>(decode_image(png, "white.png")));
+}
+
 TEST(DecodeImage, DamagedFilesFailWithTheLibraryMessage) {
     const PageImage picture = test_pattern(PixelFormat::Rgb8, 40, 30);
     const Bytes files[] = {make_png(picture), make_jpeg(picture, 80, TJSAMP_444),

@@ -5,6 +5,7 @@
 #include "i18n/ui_language.h"
 #include "main/app_create.h"
 #include "main/dark_mode.h"
+#include "support/discovery_wait.h"
 #include "support/headless_ui.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -15,11 +16,17 @@ namespace {
 class FrameTest : public testing::Test {
   protected:
     FrameTest() { env.set("APPDATA", dir.path().string()).set("LANGUAGE", "de_DE"); }
-    ~FrameTest() override { UI_LANGUAGE.store(0); }
+    // Before the environment is restored, every discovery the test started has ended.
+    ~FrameTest() override {
+        for (const auto& app : apps)
+            wait_for_scanner_discovery(*app, harness.ui());
+        UI_LANGUAGE.store(0);
+    }
 
-    std::unique_ptr<App> start(std::vector<std::string> arguments) {
+    App* start(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "vyk-orvel");
-        return create_app(parse_startup_options(arguments), harness.ui());
+        apps.push_back(create_app(parse_startup_options(arguments), harness.ui()));
+        return apps.back().get();
     }
 
     std::filesystem::path settings_file() const { return dir / "Vyk Orvel" / "settings.txt"; }
@@ -32,6 +39,7 @@ class FrameTest : public testing::Test {
     TempDir dir;
     ScopedEnv env;
     HeadlessUi harness;
+    std::vector<std::unique_ptr<App>> apps;
 };
 
 TEST_F(FrameTest, WithoutAChangeNoFrameWritesTheSettings) {
