@@ -81,7 +81,9 @@ TEST_F(CreateAppTest, SystemLanguageFallsBackToEnglish) {
                                                       {"", Language::English}};
     for (auto [tag, language] : cases) {
         system_language(tag);
-        EXPECT_EQ(create({})->language, language) << tag;
+        App* app = create({});
+        EXPECT_EQ(app->language, language) << tag;
+        wait_for_scanner_discovery(*app, ui.context);  // before the next language is set
     }
 }
 
