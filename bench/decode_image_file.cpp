@@ -8,7 +8,9 @@
 
 #include "raster/codecs.h"
 
-int main(int argc, char** argv) {
+namespace vyk {
+
+int run_program(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: decode_image_file FILE\n");
         return 2;
@@ -24,4 +26,10 @@ int main(int argc, char** argv) {
     const PageImage& image = std::get<PageImage>(result);
     std::printf("%u x %u\n", image.width, image.height);
     return 0;
+}
+
+}  // namespace vyk
+
+int main(int argc, char** argv) {
+    return vyk::run_program(argc, argv);
 }

@@ -19,6 +19,8 @@
 #include "raster/convert.h"
 #include "text_page.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -50,7 +52,7 @@ double median(std::vector<double> values) {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int run_benchmark(int argc, char** argv) {
     std::size_t page_count = argc > 1 ? std::stoul(argv[1]) : 10;
     int rounds = argc > 2 ? std::stoi(argv[2]) : 3;
     fs::path folder = fs::temp_directory_path() / "vyk-bench-ocr";
@@ -98,4 +100,10 @@ int main(int argc, char** argv) {
         page_count, rounds, median(save_times), median(tesseract_times), median(ratios));
     fs::remove_all(folder);
     return 0;
+}
+
+}  // namespace vyk
+
+int main(int argc, char** argv) {
+    return vyk::run_benchmark(argc, argv);
 }

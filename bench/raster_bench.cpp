@@ -21,6 +21,8 @@
 
 extern char** environ;
 
+namespace vyk {
+
 namespace {
 
 // A 2480 × 3508 Rgb8 page (A4 at 300 dpi) that looks like a scanned letter: slightly noisy
@@ -176,3 +178,5 @@ void Djpeg(benchmark::State& state) {
 BENCHMARK(Djpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+}  // namespace vyk

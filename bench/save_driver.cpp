@@ -32,6 +32,8 @@
 #include "pdf/page_preparation.h"
 #include "platform/file_replace.h"
 
+namespace vyk {
+
 namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -174,7 +176,7 @@ long peak_kib() {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
+int run_benchmark(int argc, char** argv) {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     fs::path folder = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / "vyk-save-bench";
     fs::create_directories(folder);
@@ -277,4 +279,10 @@ int main(int argc, char** argv) {
         extra_kib / 1024.0, extra_kib * 1024.0 / (WIDTH * HEIGHT * 3), cores,
         (double(cores) * WIDTH * HEIGHT * 3 + output) / mib);
     return 0;
+}
+
+}  // namespace vyk
+
+int main(int argc, char** argv) {
+    return vyk::run_benchmark(argc, argv);
 }

@@ -16,6 +16,8 @@
 #include "main/scan_start.h"
 #include "platform/process.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -137,3 +139,5 @@ BENCHMARK(BM_FirstPageAgainstScanimage)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
 BENCHMARK(BM_CancelToSummary)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace vyk

@@ -25,6 +25,8 @@
 #include "straighten/straighten.h"
 #include "support/test_pages.h"
 
+namespace vyk {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -205,7 +207,7 @@ void run_memory(int pages) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run_benchmark(int argc, char** argv) {
     setMsgSeverity(L_SEVERITY_NONE);
     const std::string mode = argc > 1 ? argv[1] : "speed";
     const int count = argc > 2 ? std::atoi(argv[2]) : 0;
@@ -220,4 +222,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     return 0;
+}
+
+}  // namespace vyk
+
+int main(int argc, char** argv) {
+    return vyk::run_benchmark(argc, argv);
 }

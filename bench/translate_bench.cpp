@@ -9,6 +9,8 @@
 #include "i18n/translations.h"
 #include "i18n/ui_language.h"
 
+namespace vyk {
+
 namespace {
 
 void translate_with(benchmark::State& state, Language language, std::string_view key) {
@@ -53,3 +55,5 @@ void BM_TranslateFormatTwoArguments(benchmark::State& state) {
 BENCHMARK(BM_TranslateFormatTwoArguments);
 
 }  // namespace
+
+}  // namespace vyk

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vyk {
+
 struct Point {
     float x = 0;
     float y = 0;
@@ -66,3 +68,5 @@ inline constexpr std::array<Rgb, 6> ANNOTATION_COLORS = {{
 inline constexpr std::array<float, 3> STROKE_WIDTHS = {0.0025f, 0.005f, 0.010f};
 inline constexpr std::array<float, 3> HIGHLIGHTER_WIDTHS = {0.012f, 0.022f, 0.034f};
 inline constexpr std::array<float, 3> TEXT_SIZES = {0.022f, 0.032f, 0.048f};
+
+}  // namespace vyk

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string_view>
 
+namespace vyk {
+
 namespace {
 
 // The two corners of a box-shaped annotation: its first two points, the first one twice when
@@ -166,3 +168,5 @@ std::optional<std::size_t> hit_test_annotations(Point rect_min, Point rect_max,
     }
     return std::nullopt;
 }
+
+}  // namespace vyk

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "annot/annotation.h"
-#include "main/page.h"
+#include "annot/page.h"
+
+namespace vyk {
 
 struct AnnotationBounds {
     float min_x = 0, min_y = 0, max_x = 0, max_y = 0;
@@ -24,3 +26,5 @@ AnnotationBounds annotation_bounds(const Annotation& annotation, float aspect);
 std::optional<std::size_t> hit_test_annotations(Point rect_min, Point rect_max,
                                                 std::size_t current_page, float aspect,
                                                 const std::vector<Page>& pages, Point pointer);
+
+}  // namespace vyk

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstring>
 
+namespace vyk {
+
 namespace {
 constexpr std::uint8_t gf_mul2(std::uint8_t x) {
     return std::uint8_t((x << 1) ^ ((x & 0x80) ? 0x1b : 0x00));
@@ -130,3 +132,5 @@ void aes128_cbc_encrypt(const Aes128Key& key, const Aes128Block& iv,
         std::memcpy(bytes.data() + offset, chain.data(), 16);
     }
 }
+
+}  // namespace vyk

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+namespace vyk {
+
 using Aes128Key = std::array<std::uint8_t, 16>;
 using Aes128Block = std::array<std::uint8_t, 16>;
 
@@ -20,3 +22,5 @@ class Aes128 {
 // Encrypts whole 16-byte blocks in place, each chained to the one before, the first to iv.
 // The length of bytes must be a multiple of 16.
 void aes128_cbc_encrypt(const Aes128Key& key, const Aes128Block& iv, std::span<std::uint8_t> bytes);
+
+}  // namespace vyk

@@ -1,5 +1,7 @@
 #include "crypt/hex.h"
 
+namespace vyk {
+
 std::string to_hex(std::span<const std::uint8_t> bytes) {
     static constexpr char DIGITS[] = "0123456789abcdef";
     std::string text;
@@ -10,3 +12,5 @@ std::string to_hex(std::span<const std::uint8_t> bytes) {
     }
     return text;
 }
+
+}  // namespace vyk

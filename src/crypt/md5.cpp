@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+namespace vyk {
+
 namespace {
 // Per-round shift amounts and the sine-derived constants of RFC 1321, section 3.4.
 constexpr std::array<int, 64> SHIFTS = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
@@ -87,3 +89,5 @@ Md5Digest md5(std::span<const std::uint8_t> bytes) {
         store_le32(digest.data() + 4 * i, state[i]);
     return digest;
 }
+
+}  // namespace vyk

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <span>
 
+namespace vyk {
+
 using Md5Digest = std::array<std::uint8_t, 16>;
 
 Md5Digest md5(std::span<const std::uint8_t> bytes);
+
+}  // namespace vyk

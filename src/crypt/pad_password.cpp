@@ -2,6 +2,8 @@
 
 #include "i18n/utf8.h"
 
+namespace vyk {
+
 PaddedPassword pad_password(std::string_view text) {
     PaddedPassword padded;
     std::size_t length = 0;
@@ -13,3 +15,5 @@ PaddedPassword pad_password(std::string_view text) {
         padded[length++] = PASSWORD_PADDING[i];
     return padded;
 }
+
+}  // namespace vyk

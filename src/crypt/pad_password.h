@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace vyk {
+
 using PaddedPassword = std::array<std::uint8_t, 32>;
 
 // The 32 bytes published with the handler that fill up every short password.
@@ -15,3 +17,5 @@ inline constexpr PaddedPassword PASSWORD_PADDING = {
 // The text (UTF-8) as Latin-1 bytes, "?" for a character above U+00FF, cut to 32 bytes and
 // filled up with the start of PASSWORD_PADDING.
 PaddedPassword pad_password(std::string_view text);
+
+}  // namespace vyk

@@ -3,6 +3,8 @@
 #include <numeric>
 #include <utility>
 
+namespace vyk {
+
 std::vector<std::uint8_t> rc4(const std::array<std::uint8_t, 16>& key,
                               std::span<const std::uint8_t> bytes) {
     std::array<std::uint8_t, 256> s;
@@ -24,3 +26,5 @@ std::vector<std::uint8_t> rc4(const std::array<std::uint8_t, 16>& key,
     }
     return out;
 }
+
+}  // namespace vyk

@@ -7,5 +7,9 @@
 #include <span>
 #include <vector>
 
+namespace vyk {
+
 std::vector<std::uint8_t> rc4(const std::array<std::uint8_t, 16>& key,
                               std::span<const std::uint8_t> bytes);
+
+}  // namespace vyk

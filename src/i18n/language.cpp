@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+namespace vyk {
+
 namespace {
 
 bool is_space(char c) {
@@ -48,3 +50,5 @@ std::optional<Language> parse_language_code(std::string_view code) {
     }
     return std::nullopt;
 }
+
+}  // namespace vyk

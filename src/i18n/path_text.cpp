@@ -4,6 +4,8 @@
 
 #include "i18n/utf8.h"
 
+namespace vyk {
+
 namespace {
 // Paths on POSIX are bytes, by convention UTF-8.
 [[maybe_unused]] std::string native_text(const std::string& bytes) {
@@ -37,3 +39,5 @@ std::string path_text(const std::filesystem::path& path) {
 std::filesystem::path text_path(std::string_view text) {
     return std::filesystem::path(std::u8string(text.begin(), text.end()));
 }
+
+}  // namespace vyk

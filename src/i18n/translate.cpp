@@ -6,6 +6,8 @@
 #include "i18n/translations.h"
 #include "i18n/ui_language.h"
 
+namespace vyk {
+
 namespace {
 
 // A linear scan: the table is small, and comparing lengths first rejects almost every row
@@ -44,3 +46,5 @@ std::string translate_format(std::string_view key, std::initializer_list<std::st
     result.append(rest);
     return result;
 }
+
+}  // namespace vyk

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace vyk {
+
 // The text to show for a key: the key itself in German or when the table does not hold it,
 // else the English or French text of the table. Allocates nothing.
 std::string_view translate(std::string_view key);
@@ -14,3 +16,5 @@ std::string_view translate(std::string_view key);
 // The translated key with its "{}" filled from left to right by the arguments. Surplus
 // arguments are dropped, surplus "{}" stay, and inserted arguments are never searched again.
 std::string translate_format(std::string_view key, std::initializer_list<std::string_view> args);
+
+}  // namespace vyk

@@ -1,5 +1,7 @@
 #include "i18n/translations.h"
 
+namespace vyk {
+
 // Typography of the texts: the ellipsis is "…" after a space, a dash between words is " – ",
 // quoted button names are “ ” in English and « » with inner spaces in French, French puts a
 // space before ":" and ";" and writes ’, and key names are Ctrl/Del/Enter and
@@ -207,3 +209,5 @@ const std::array<Translation, TRANSLATION_COUNT> TRANSLATIONS = {{
     {"Gescannte Seite nicht lesbar: {}", "The scanned page could not be read: {}",
      "Page numérisée illisible : {}"},
 }};
+
+}  // namespace vyk

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace vyk {
+
 struct Translation {
     std::string_view german;
     std::string_view english;
@@ -15,3 +17,5 @@ inline constexpr std::size_t TRANSLATION_COUNT = 127;
 
 // The keys are unique, so the order of the rows only affects the speed of the search.
 extern const std::array<Translation, TRANSLATION_COUNT> TRANSLATIONS;
+
+}  // namespace vyk

@@ -7,4 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace vyk {
+
 inline std::atomic<std::uint8_t> UI_LANGUAGE{0};
+
+}  // namespace vyk

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace vyk {
+
 namespace {
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
@@ -114,3 +116,5 @@ std::string trim_white_space(std::string_view text) {
     std::u32string code_points = decode_utf8_lossy(text);
     return encode_utf8(trim_unicode_white_space(code_points));
 }
+
+}  // namespace vyk

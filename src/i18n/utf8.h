@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace vyk {
+
 // The code points of `bytes`; each maximal invalid subsequence gives one U+FFFD.
 std::u32string decode_utf8_lossy(std::string_view bytes);
 
@@ -24,3 +26,5 @@ std::u32string_view trim_unicode_white_space(std::u32string_view text);
 
 // UTF-8 `text` without white space at either end (invalid sequences become U+FFFD).
 std::string trim_white_space(std::string_view text);
+
+}  // namespace vyk

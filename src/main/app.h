@@ -11,15 +11,17 @@
 #include <vector>
 
 #include "annot/annotation.h"
+#include "annot/page.h"
 #include "annot/pending_text.h"
-#include "main/app_message.h"
-#include "main/cancel_flag.h"
-#include "main/page.h"
+#include "jobs/app_message.h"
+#include "jobs/cancel_flag.h"
+#include "jobs/scanner_device.h"
 #include "main/settings.h"
 #include "main/startup.h"
 #include "main/status_line.h"
 #include "main/zoom.h"
-#include "scan/scanner_device.h"
+
+namespace vyk {
 
 struct App {
     std::optional<AnnotationRef> selected_annotation;
@@ -48,10 +50,9 @@ struct App {
     std::size_t color_index = 0;
     std::size_t thickness_index = 1;
     // min x, min y, max x, max y; starts as the empty rectangle
-    std::array<float, 4> page_rect = {std::numeric_limits<float>::infinity(),
-                                      std::numeric_limits<float>::infinity(),
-                                      -std::numeric_limits<float>::infinity(),
-                                      -std::numeric_limits<float>::infinity()};
+    std::array<float, 4> page_rect = {
+        std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
     std::uint64_t next_demo_page = 1;
     float fit_zoom = 1.0f;
     std::uint32_t frame_count = 0;
@@ -69,3 +70,5 @@ struct App {
     Theme theme = Theme::System;
     AnnotationTool tool = AnnotationTool::View;
 };
+
+}  // namespace vyk

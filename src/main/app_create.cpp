@@ -11,6 +11,8 @@
 #include "scan/demo_page.h"
 #include "scan/discovery.h"
 
+namespace vyk {
+
 namespace {
 
 ToolkitStyle common_style(const ThemeColors& colors) {
@@ -136,3 +138,5 @@ std::unique_ptr<App> create_app(StartupOptions options, const UiContext& ui) {
     if (options.demo_pages) build_demo_document(*app, ui);
     return app;
 }
+
+}  // namespace vyk

@@ -3,7 +3,9 @@
 
 #include "main/app.h"
 #include "main/startup.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 // Builds the application record once, before the first frame.
 std::unique_ptr<App> create_app(StartupOptions options, const UiContext& ui);
@@ -17,3 +19,5 @@ ToolkitStyle dark_style();
 
 // The language of the user's system: German, English or French, else English.
 Language system_language();
+
+}  // namespace vyk

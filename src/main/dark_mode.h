@@ -6,4 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+namespace vyk {
+
 inline std::atomic<std::uint8_t> DARK_MODE{0};
+
+}  // namespace vyk

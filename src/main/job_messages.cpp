@@ -9,6 +9,8 @@
 #include "main/page_list.h"
 #include "straighten/thumbnail.h"
 
+namespace vyk {
+
 namespace {
 
 void set_status(App& app, StatusKind kind, std::string_view text) {
@@ -162,3 +164,5 @@ void map_annotations(std::vector<Annotation>& annotations, const StraightenResul
 std::string file_name_text(const std::filesystem::path& path) {
     return path_text(path.filename());
 }
+
+}  // namespace vyk

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "annot/annotation.h"
-#include "straighten/straighten_result.h"
+#include "jobs/straighten_result.h"
+
+namespace vyk {
 
 struct App;
 class UiContext;
@@ -23,3 +25,5 @@ void map_annotations(std::vector<Annotation>& annotations, const StraightenResul
 
 // A path's file name as text, each invalid part replaced by U+FFFD; empty without a file name.
 std::string file_name_text(const std::filesystem::path& path);
+
+}  // namespace vyk

@@ -1,12 +1,11 @@
 #include "main/jobs.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <semaphore>
 
-#include "platform/os_error.h"
 #include "straighten/straighten.h"
+
+namespace vyk {
 
 namespace {
 
@@ -30,12 +29,6 @@ class PixelWorkSlot {
 
 }  // namespace
 
-void job_thread_spawn_failed(const std::system_error& error) {
-    std::fprintf(stderr, "failed to spawn thread: %s\n",
-                 platform::os_error_text(error.code().value()).c_str());
-    std::abort();
-}
-
 void run_straighten_job(StraightenJob job) {
     std::optional<StraightenResult> result;
     {
@@ -54,3 +47,5 @@ void spawn_straighten_job(StraightenJob job) {
     spawn_job_thread([job = std::move(job)]() mutable { run_straighten_job(std::move(job)); },
                      std::move(report));
 }
+
+}  // namespace vyk

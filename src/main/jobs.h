@@ -1,58 +1,11 @@
 #pragma once
-// Job threads and the straighten job. Every job of the program (scan, its output reader,
-// straighten, save, scanner discovery) runs on a thread of its own, started by
-// `spawn_job_thread`.
+// The straighten job: one thread per page to straighten, started by `spawn_straighten_job`.
 
-#include <exception>
-#include <string>
-#include <system_error>
-#include <thread>
-#include <utility>
+#include "jobs/app_message.h"
+#include "jobs/job_thread.h"
+#include "ui_port/ui_context.h"
 
-#include "main/app_message.h"
-#include "toolkit/ui_context.h"
-
-// Ends the program: a job thread that cannot be started breaks the application's invariants
-// (its caller has already marked the job as running).
-[[noreturn]] void job_thread_spawn_failed(const std::system_error& error);
-
-// Runs a job's work and, should it throw, hands the exception's text to the job's reporter,
-// which sends the job's own failure message. A reporter that throws in turn is given up: its
-// message cannot be made, but the process goes on.
-template <typename Work, typename ReportFailure>
-void run_job_guarded(Work& work, ReportFailure& report_failure) noexcept {
-    std::string text = "unexpected error";
-    try {
-        work();
-        return;
-    } catch (const std::exception& error) {
-        try {
-            text = error.what();
-        } catch (...) {
-        }
-    } catch (...) {
-    }
-    try {
-        report_failure(std::move(text));
-    } catch (...) {
-    }
-}
-
-// Moves the job into a new thread with the platform's default options and lets it go at once:
-// nobody joins or stops a job thread; it ends when its work is done or with the process. No
-// exception leaves a job thread: a failure that throws ends the job through `report_failure`
-// (given the exception's text), never the program.
-template <typename Work, typename ReportFailure>
-void spawn_job_thread(Work&& work, ReportFailure&& report_failure) {
-    try {
-        std::thread([work = std::forward<Work>(work),
-                     report = std::forward<ReportFailure>(report_failure)]() mutable {
-            run_job_guarded(work, report);
-        }).detach();
-    } catch (const std::system_error& error) {
-        job_thread_spawn_failed(error);
-    }
-}
+namespace vyk {
 
 // What one straighten thread takes over.
 struct StraightenJob {
@@ -67,3 +20,5 @@ void run_straighten_job(StraightenJob job);
 
 // Starts a straighten thread for the job; should it fail, the page's result comes back absent.
 void spawn_straighten_job(StraightenJob job);
+
+}  // namespace vyk

@@ -15,6 +15,8 @@
 #include "toolkit/window.h"
 #include "ui/frame.h"
 
+namespace vyk {
+
 extern const std::uint8_t window_icon_png[];
 extern const std::size_t window_icon_png_size;
 
@@ -23,8 +25,8 @@ namespace {
 class AppObject final : public AppCallbacks {
   public:
     explicit AppObject(std::unique_ptr<App> app) : app_(std::move(app)) {}
-    void apply_job_messages(const UiContext& ui) override { ::apply_job_messages(*app_, ui); }
-    void build_frame_ui(const UiContext& ui) override { ::build_frame_ui(*app_, ui); }
+    void apply_job_messages(const UiContext& ui) override { vyk::apply_job_messages(*app_, ui); }
+    void build_frame_ui(const UiContext& ui) override { vyk::build_frame_ui(*app_, ui); }
 
   private:
     std::unique_ptr<App> app_;
@@ -57,9 +59,7 @@ WindowOptions main_window_options(bool screenshot_mode) {
     return options;
 }
 
-}  // namespace
-
-int main() {
+int run_program() {
     StartupOptions startup = parse_startup_options(platform::process_arguments());
     const WindowOptions window = main_window_options(startup.screenshot.has_value());
     auto error = run_toolkit(window, [startup = std::move(startup)](const UiContext& ui) mutable {
@@ -70,4 +70,12 @@ int main() {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+}  // namespace vyk
+
+int main() {
+    return vyk::run_program();
 }

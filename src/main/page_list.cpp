@@ -13,6 +13,8 @@
 #include "raster/convert.h"
 #include "straighten/thumbnail.h"
 
+namespace vyk {
+
 namespace {
 
 // An added picture is taken to be as wide as an A4 page.
@@ -25,14 +27,6 @@ Page make_page(const UiContext& ui, PageImage image, float dpi) {
     page.image = std::make_shared<const PageImage>(std::move(image));
     page.dpi = dpi;
     return page;
-}
-
-void make_only_selection(App& app, std::size_t index) {
-    for (Page& page : app.pages)
-        page.selected = false;
-    app.pages[index].selected = true;
-    app.current_page = index;
-    app.selection_anchor = index;
 }
 
 // The file as an Rgb8 picture, or none when it cannot be read or decoded.
@@ -54,6 +48,14 @@ std::optional<PageImage> load_picture(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+void make_only_selection(App& app, std::size_t index) {
+    for (Page& page : app.pages)
+        page.selected = false;
+    app.pages[index].selected = true;
+    app.current_page = index;
+    app.selection_anchor = index;
+}
 
 void append_page(App& app, const UiContext& ui, ScannedPage scanned) {
     app.pages.push_back(make_page(ui, std::move(scanned.image), scanned.dpi));
@@ -148,3 +150,5 @@ void delete_selected_pages(App& app) {
                       ? std::string(translate("Seite gelöscht."))
                       : translate_format("{} Seiten gelöscht.", {std::to_string(targets.size())})};
 }
+
+}  // namespace vyk

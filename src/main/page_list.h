@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "main/app_message.h"
-#include "toolkit/ui_context.h"
+#include "jobs/app_message.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 struct App;
 
@@ -17,6 +19,10 @@ void append_page(App& app, const UiContext& ui, ScannedPage scanned);
 // that cannot be read or decoded are counted and named in the status line.
 void add_image_files(App& app, const UiContext& ui, std::vector<std::filesystem::path> paths);
 
+// Page `index` (which must exist) becomes the only selected page, the current page and the
+// anchor of Shift-click ranges.
+void make_only_selection(App& app, std::size_t index);
+
 // The pages a page command acts on: the selected ones and the current one, ascending.
 std::vector<std::size_t> selected_page_indices(const App& app);
 
@@ -26,3 +32,5 @@ void move_selected_pages(App& app, bool up);
 
 // Removes the target pages; the page after the first removed one becomes current.
 void delete_selected_pages(App& app);
+
+}  // namespace vyk

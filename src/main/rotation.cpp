@@ -8,6 +8,8 @@
 #include "raster/transform.h"
 #include "straighten/thumbnail.h"
 
+namespace vyk {
+
 void rotate_annotations(std::vector<Annotation>& annotations, float width, float height,
                         bool clockwise) {
     // The turned page is `height` pixels wide.
@@ -33,3 +35,5 @@ void rotate_selected_pages(App& app, const UiContext& ui, bool clockwise) {
     }
     app.selected_annotation.reset();
 }
+
+}  // namespace vyk

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "annot/annotation.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 struct App;
 
@@ -17,3 +19,5 @@ void rotate_annotations(std::vector<Annotation>& annotations, float width, float
 // the annotations mapped along, a new thumbnail, no page texture; marks the document modified
 // and clears the annotation selection.
 void rotate_selected_pages(App& app, const UiContext& ui, bool clockwise);
+
+}  // namespace vyk

@@ -13,6 +13,8 @@
 #include "platform/environment.h"
 #include "platform/local_time.h"
 
+namespace vyk {
+
 namespace {
 constexpr std::string_view PASSWORD_RULE =
     "Das Passwort darf höchstens 32 Zeichen haben und nur Buchstaben aus dem westeuropäischen "
@@ -119,3 +121,5 @@ void run_save_job(SaveJob job) {
     }
     // The job's references to the page images go with it.
 }
+
+}  // namespace vyk

@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "main/app_message.h"
+#include "jobs/app_message.h"
 #include "main/settings.h"
 #include "pdf/job_page.h"
+
+namespace vyk {
 
 struct App;
 
@@ -63,3 +65,5 @@ SaveJob make_save_job(const App& app, const std::filesystem::path& chosen);
 
 // Everything after the dialog: the job, the busy and saved marks, the status, the thread.
 void start_save_to(App& app, const std::filesystem::path& chosen);
+
+}  // namespace vyk

@@ -5,6 +5,8 @@
 #include "main/jobs.h"
 #include "scan/scan_job.h"
 
+namespace vyk {
+
 void start_scan(App& app, const UiContext& ui) {
     if (app.scanning || app.saving) return;
     if (app.selected_scanner >= app.scanners.size()) {
@@ -27,3 +29,5 @@ void start_scan(App& app, const UiContext& ui) {
     // Every scan takes three numbers, whatever its scanner and source.
     app.next_demo_page += 3;
 }
+
+}  // namespace vyk

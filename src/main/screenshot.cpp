@@ -8,6 +8,8 @@
 
 #include "raster/codecs.h"
 
+namespace vyk {
+
 namespace {
 
 constexpr std::size_t WRITE_BUFFER_BYTES = 8192;
@@ -51,3 +53,5 @@ void write_screenshot(const std::string& path, const UiContext& ui, const Captur
     write_image_file(std::filesystem::path(std::u8string(path.begin(), path.end())), image);
     ui.close_window();
 }
+
+}  // namespace vyk

@@ -11,6 +11,8 @@
 #include "platform/environment.h"
 #include "platform/whole_file.h"
 
+namespace vyk {
+
 namespace {
 
 constexpr std::string_view WHITE_SPACE = " \t\r\n\v\f";
@@ -171,3 +173,5 @@ void save_settings_if_changed(App& app) {
     }
     app.saved_settings = current;
 }
+
+}  // namespace vyk

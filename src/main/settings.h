@@ -8,23 +8,12 @@
 #include <string>
 
 #include "i18n/language.h"
+#include "scan/scan_options.h"
+
+namespace vyk {
 
 enum class Theme : std::uint8_t { System = 0, Light = 1, Dark = 2 };
-enum class PaperSize : std::uint8_t { Auto = 0, A4 = 1, A5 = 2, UsLetter = 3 };
-enum class ColorMode : std::uint8_t { Color = 0, Grayscale = 1, BlackWhite = 2 };
-enum class ScanSource : std::uint8_t { Flatbed = 0, Feeder = 1 };
 enum class PdfQuality : std::uint64_t { Small = 0, Standard = 1, High = 2 };
-
-inline constexpr std::array<std::uint32_t, 5> DPI_CHOICES = {100, 150, 200, 300, 600};
-
-struct ScanOptions {
-    std::uint32_t dpi = 200;
-    PaperSize paper = PaperSize::A4;
-    ColorMode mode = ColorMode::Color;
-    ScanSource source = ScanSource::Flatbed;
-    bool autofix = false;
-    bool operator==(const ScanOptions&) const = default;
-};
 
 struct Settings {
     PdfQuality quality = PdfQuality::Standard;
@@ -53,3 +42,5 @@ Settings current_settings(const App& app);
 
 // Rewrites settings.txt when a persisted value differs from what was last read or written.
 void save_settings_if_changed(App& app);
+
+}  // namespace vyk

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vyk {
+
 StartupOptions parse_startup_options(std::vector<std::string> arguments) {
     StartupOptions options;
     auto screenshot = std::find(arguments.begin(), arguments.end(), "--screenshot");
@@ -14,3 +16,5 @@ StartupOptions parse_startup_options(std::vector<std::string> arguments) {
     options.arguments = std::move(arguments);
     return options;
 }
+
+}  // namespace vyk

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace vyk {
+
 struct ScreenshotRequest {
     std::string path;
 };
@@ -16,3 +18,5 @@ struct StartupOptions {
 };
 
 StartupOptions parse_startup_options(std::vector<std::string> arguments);
+
+}  // namespace vyk

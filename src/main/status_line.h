@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+namespace vyk {
+
 enum class StatusKind : std::uint64_t { Info = 0, Error = 1 };
 
 struct StatusLine {
@@ -9,3 +11,5 @@ struct StatusLine {
     std::string text;
     bool operator==(const StatusLine&) const = default;
 };
+
+}  // namespace vyk

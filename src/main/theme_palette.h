@@ -2,7 +2,9 @@
 // The theme palette. Painters pick the column by DARK_MODE; accent, selection fill and panel
 // fill also go into the toolkit's light and dark styles.
 
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 struct ThemeColors {
     Rgba8 accent;
@@ -25,3 +27,5 @@ inline constexpr ThemeColors DARK_COLORS = {{64, 140, 255, 255},
 
 // The column of the current frame's visuals.
 const ThemeColors& theme_colors();
+
+}  // namespace vyk

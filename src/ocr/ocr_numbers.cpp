@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace vyk {
+
 std::optional<std::uint64_t> parse_unsigned(std::string_view text) {
     if (text.starts_with('+')) text.remove_prefix(1);
     std::uint64_t value = 0;
@@ -24,3 +26,5 @@ std::optional<float> parse_finite_float(std::string_view text) {
     }
     return value;
 }
+
+}  // namespace vyk

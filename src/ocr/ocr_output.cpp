@@ -9,6 +9,8 @@
 #include "ocr/ocr_numbers.h"
 #include "scan/output_lines.h"
 
+namespace vyk {
+
 std::optional<std::string> OutputReader::read_until_line_feed() {
     std::string bytes;
     bool read_any = false;
@@ -147,3 +149,5 @@ OcrResult parse_ocr_output(std::span<const std::string> lines, std::span<const C
     }
     return std::move(parser.result);
 }
+
+}  // namespace vyk

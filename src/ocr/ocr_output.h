@@ -15,6 +15,8 @@
 #include "ocr/ocr_word.h"
 #include "platform/process.h"
 
+namespace vyk {
+
 // The script's standard output, read through a buffer of 8192 bytes.
 class OutputReader {
   public:
@@ -66,3 +68,5 @@ struct OcrResult {
 // The script's lines as words of the pages whose copies had the given sizes. An ERROR line
 // drops every word and gives the (translated) warning.
 OcrResult parse_ocr_output(std::span<const std::string> lines, std::span<const CopySize> copies);
+
+}  // namespace vyk

@@ -7,6 +7,8 @@
 #include "platform/script_host.h"
 #include "scan/powershell.h"
 
+namespace vyk {
+
 extern const std::uint8_t script_ocr[];
 extern const std::size_t script_ocr_size;
 
@@ -38,3 +40,5 @@ std::string fill_ocr_script(std::string_view script, std::string_view language,
     };
     return fill_placeholders(script, placeholders);
 }
+
+}  // namespace vyk

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace vyk {
+
 // The script as built into the program, with its placeholders @@LANG@@ and @@FILES@@.
 std::string_view ocr_script_template();
 
@@ -13,3 +15,5 @@ std::string_view ocr_script_template();
 // @@FILES@@ the list of page copies, each path quoted for the script's language.
 std::string fill_ocr_script(std::string_view script, std::string_view language,
                             std::span<const std::string> paths);
+
+}  // namespace vyk

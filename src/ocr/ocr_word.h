@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace vyk {
+
 // One recognised word; its box is page-normalised like an annotation (x to the right, y
 // downwards, 0 to 1).
 struct OcrWord {
@@ -10,3 +12,5 @@ struct OcrWord {
     float w = 0;
     float h = 0;
 };
+
+}  // namespace vyk

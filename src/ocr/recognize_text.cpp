@@ -24,6 +24,8 @@
 #include "raster/resize.h"
 #include "scan/powershell.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 
 CopySize ocr_copy_size(std::uint32_t width, std::uint32_t height) {
@@ -187,3 +189,5 @@ OcrResult recognize_text(std::span<const SharedImage> images, std::string_view l
         sizes.push_back(copy.size);
     return parse_ocr_output(std::get<std::vector<std::string>>(lines), sizes);
 }
+
+}  // namespace vyk

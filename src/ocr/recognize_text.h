@@ -10,6 +10,8 @@
 #include "ocr/ocr_output.h"
 #include "raster/page_image.h"
 
+namespace vyk {
+
 // The longest side of a page copy in pixels.
 inline constexpr std::uint32_t OCR_MAX_SIDE = 3500;
 
@@ -20,3 +22,5 @@ CopySize ocr_copy_size(std::uint32_t width, std::uint32_t height);
 // One list of words per image, in order, and the warning when there are none. Blocking: it
 // waits for the engine without a time limit.
 OcrResult recognize_text(std::span<const SharedImage> images, std::string_view language);
+
+}  // namespace vyk

@@ -8,6 +8,8 @@
 #include "i18n/utf8.h"
 #include "pdf/content_stream.h"
 
+namespace vyk {
+
 PageSizePoints page_size_points(std::uint32_t width, std::uint32_t height, float dpi) {
     float d = std::fmax(dpi, 1.0f);  // fmax yields 1 for NaN
     return {float(width) / d * 72, float(height) / d * 72};
@@ -231,3 +233,5 @@ std::variant<FilePieces, std::string> assemble_pdf(
     write_xref_and_trailer(w, size, encryption);
     return w.finish();
 }
+
+}  // namespace vyk

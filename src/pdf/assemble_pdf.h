@@ -12,6 +12,8 @@
 #include "pdf/encryption.h"
 #include "pdf/prepared_page.h"
 
+namespace vyk {
+
 // The file's bytes are the pieces one after the other. Every image stream is a piece of its
 // own: the page's JPEG buffer itself, or its encryption.
 using FilePieces = std::vector<Bytes>;
@@ -21,3 +23,5 @@ using FilePieces = std::vector<Bytes>;
 std::variant<FilePieces, std::string> assemble_pdf(
     std::vector<PreparedPage> pages, std::string_view title,
     const std::optional<EncryptionState>& encryption);
+
+}  // namespace vyk

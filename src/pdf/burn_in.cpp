@@ -9,6 +9,8 @@
 #include "pdf/corners.h"
 #include "raster/convert.h"
 
+namespace vyk {
+
 namespace {
 // Float to unsigned with saturation: negative and NaN give 0.
 std::uint32_t saturate_u32(float value) {
@@ -55,3 +57,5 @@ PageImage burn_in_redactions(const PageImage& image, const std::vector<Annotatio
     }
     return result;
 }
+
+}  // namespace vyk

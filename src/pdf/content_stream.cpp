@@ -8,6 +8,8 @@
 #include "i18n/utf8.h"
 #include "pdf/corners.h"
 
+namespace vyk {
+
 namespace {
 struct PageSize {
     float width;
@@ -262,3 +264,5 @@ float estimate_text_width(std::string_view text) {
         width += width_class(c);
     return width;
 }
+
+}  // namespace vyk

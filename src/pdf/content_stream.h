@@ -9,6 +9,8 @@
 #include "ocr/ocr_word.h"
 #include "pdf/pdf_format.h"
 
+namespace vyk {
+
 // The operators of every word, then of every annotation in drawing order, for a page of
 // width × height points.
 Bytes build_page_content(const std::vector<OcrWord>& words,
@@ -23,3 +25,5 @@ Bytes encode_pdf_text(std::string_view text);
 
 // A rough Helvetica width of the text in units of the font size.
 float estimate_text_width(std::string_view text);
+
+}  // namespace vyk

@@ -1,6 +1,8 @@
 #pragma once
 #include "annot/annotation.h"
 
+namespace vyk {
+
 // The rectangle spanned by an annotation's first two points, as redactions, rectangles and
 // ellipses use it: one point counts twice, none gives (0, 0) twice. A NaN coordinate yields
 // to the other corner's.
@@ -9,3 +11,5 @@ struct Corners {
 };
 
 Corners annotation_corners(const Annotation& annotation);
+
+}  // namespace vyk

@@ -10,6 +10,8 @@
 #include "crypt/rc4.h"
 #include "platform/random.h"
 
+namespace vyk {
+
 namespace {
 // The four bytes of the permissions, little-endian, as the key derivation hashes them.
 constexpr std::array<std::uint8_t, 4> PERMISSION_BYTES = {
@@ -119,3 +121,5 @@ std::variant<std::vector<std::uint8_t>, std::string> aes_encrypt_object(
                        std::span<std::uint8_t>(out).subspan(16));
     return out;
 }
+
+}  // namespace vyk

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+namespace vyk {
+
 // The text of every failure of the system's random number generator.
 inline constexpr std::string_view RANDOM_FAILURE =
     "random numbers unavailable: unexpected situation";
@@ -31,3 +33,5 @@ std::variant<EncryptionState, std::string> setup_encryption(std::string_view use
 // initialisation vector, then the padded cipher text. Fails only with RANDOM_FAILURE.
 std::variant<std::vector<std::uint8_t>, std::string> aes_encrypt_object(
     const EncryptionState& state, std::int32_t object, std::span<const std::uint8_t> bytes);
+
+}  // namespace vyk

@@ -10,6 +10,8 @@
 #include "pdf/page_preparation.h"
 #include "platform/file_replace.h"
 
+namespace vyk {
+
 namespace {
 using PageWords = std::vector<std::vector<OcrWord>>;
 
@@ -63,3 +65,5 @@ ExportResult export_pdf(const std::vector<JobPage>& pages, std::uint8_t jpeg_qua
     if (auto error = platform::replace_file(path, std::get<FilePieces>(bytes))) return *error;
     return ExportSuccess{std::move(text.warning)};
 }
+
+}  // namespace vyk

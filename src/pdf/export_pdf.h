@@ -10,6 +10,8 @@
 
 #include "pdf/job_page.h"
 
+namespace vyk {
+
 struct ExportSuccess {
     std::optional<std::string> ocr_warning;  // the file has no text layer, and why
 };
@@ -24,3 +26,5 @@ ExportResult export_pdf(const std::vector<JobPage>& pages, std::uint8_t jpeg_qua
                         const std::optional<std::string>& ocr_language,
                         const std::optional<std::string>& password,
                         const std::filesystem::path& path);
+
+}  // namespace vyk

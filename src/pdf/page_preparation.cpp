@@ -11,6 +11,8 @@
 #include "raster/jpeg_strips.h"
 #include "raster/transform.h"
 
+namespace vyk {
+
 namespace {
 using PageResult = std::variant<PreparedPage, std::string>;
 
@@ -166,3 +168,5 @@ std::variant<std::vector<PreparedPage>, std::string> prepare_pages(
         helper.join();
     return tasks.collect();
 }
+
+}  // namespace vyk

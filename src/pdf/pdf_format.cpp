@@ -4,6 +4,8 @@
 #include <cassert>
 #include <charconv>
 
+namespace vyk {
+
 void append_text(Bytes& out, std::string_view text) {
     out.insert(out.end(), text.begin(), text.end());
 }
@@ -23,7 +25,7 @@ void FormatArg::append_plain(Bytes& out) const {
             append_text(out, text_);
             return;
         case Kind::Real:
-            ::append_fixed(out, real_, 0);
+            vyk::append_fixed(out, real_, 0);
             return;
         case Kind::Negative:
             out.push_back('-');
@@ -39,7 +41,7 @@ void FormatArg::append_plain(Bytes& out) const {
 
 void FormatArg::append_fixed(Bytes& out, int decimals) const {
     assert(kind_ == Kind::Real);
-    ::append_fixed(out, real_, decimals);
+    vyk::append_fixed(out, real_, decimals);
 }
 
 void FormatArg::append_zero_padded(Bytes& out, int digits) const {
@@ -77,3 +79,5 @@ void append_format(Bytes& out, std::string_view pattern, std::initializer_list<F
     }
     assert(next == args.end());
 }
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+namespace vyk {
+
 using Bytes = std::vector<std::uint8_t>;
 
 class FormatArg {
@@ -46,3 +48,5 @@ void append_format(Bytes& out, std::string_view pattern, std::initializer_list<F
 
 // The value in fixed point with the given number of decimals (the "{:.N}" form).
 void append_fixed(Bytes& out, float value, int decimals);
+
+}  // namespace vyk

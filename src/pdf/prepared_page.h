@@ -3,6 +3,8 @@
 
 #include "pdf/pdf_format.h"
 
+namespace vyk {
+
 // One page ready to be written: its JPEG image and its content after the image placement.
 struct PreparedPage {
     Bytes jpeg;
@@ -21,3 +23,5 @@ struct PageSizePoints {
 // The page in points: pixels ÷ resolution × 72, a resolution below 1 (or not a number) taken
 // as 1.
 PageSizePoints page_size_points(std::uint32_t width, std::uint32_t height, float dpi);
+
+}  // namespace vyk

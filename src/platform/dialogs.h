@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace vyk {
+
 namespace platform {
 struct FileFilter {
     std::string name;                     // shown to the user, UTF-8
@@ -24,3 +26,5 @@ std::vector<std::filesystem::path> show_open_files_dialog(
     const std::string& title, const FileFilter& filter,
     const std::optional<std::filesystem::path>& start_folder);
 }  // namespace platform
+
+}  // namespace vyk

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace vyk {
+
 namespace platform {
 // Puts bytes into the file at path without ever leaving it half written: they go to a new
 // file in the same folder, which then takes the place of the old one. On failure the old file
@@ -18,3 +20,5 @@ std::optional<std::string> replace_file(const std::filesystem::path& path,
 std::optional<std::string> replace_file(const std::filesystem::path& path,
                                         std::span<const std::vector<std::uint8_t>> pieces);
 }  // namespace platform
+
+}  // namespace vyk

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+namespace vyk {
+
 namespace platform {
 // The system's message for an error code, then " (os error N)".
 std::string os_error_text(int code);
@@ -13,3 +15,5 @@ struct OsError {
     std::string text() const { return os_error_text(code); }
 };
 }  // namespace platform
+
+}  // namespace vyk

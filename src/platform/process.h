@@ -13,6 +13,8 @@
 
 #include "platform/os_error.h"
 
+namespace vyk {
+
 namespace platform {
 
 // The read end of a child's standard output; closed when the object goes.
@@ -60,3 +62,5 @@ std::variant<ChildProcess, OsError> start_process(const std::string& program,
                                                   const std::vector<std::string>& arguments);
 
 }  // namespace platform
+
+}  // namespace vyk

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #endif
 
+namespace vyk {
+
 namespace platform {
 inline unsigned long process_id() {
 #ifdef _WIN32
@@ -30,3 +32,5 @@ inline std::tm local_time_now() {
     return local;
 }
 }  // namespace platform
+
+}  // namespace vyk

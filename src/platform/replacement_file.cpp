@@ -8,6 +8,8 @@
 
 #include "platform/random.h"
 
+namespace vyk {
+
 namespace platform {
 namespace {
 using NameText = std::filesystem::path::string_type;
@@ -98,3 +100,5 @@ void remove_stale_replacements(const std::filesystem::path& target) {
 }
 
 }  // namespace platform
+
+}  // namespace vyk

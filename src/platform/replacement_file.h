@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace vyk {
+
 namespace platform {
 
 // Where bytes written to `path` land, as with writing in place: a link is followed to its end,
@@ -24,3 +26,5 @@ std::filesystem::path replacement_candidate(const std::filesystem::path& target)
 void remove_stale_replacements(const std::filesystem::path& target);
 
 }  // namespace platform
+
+}  // namespace vyk

@@ -3,6 +3,8 @@
 // shell running the scripts' twins. Both forms of the runner are part of the shared code; this
 // is the one place that picks between them.
 
+namespace vyk {
+
 namespace platform {
 enum class ScriptHost { PowerShell, PosixShell };
 
@@ -12,3 +14,5 @@ inline constexpr ScriptHost SCRIPT_HOST = ScriptHost::PowerShell;
 inline constexpr ScriptHost SCRIPT_HOST = ScriptHost::PosixShell;
 #endif
 }  // namespace platform
+
+}  // namespace vyk

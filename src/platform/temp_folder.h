@@ -10,6 +10,8 @@
 
 #include "platform/os_error.h"
 
+namespace vyk {
+
 namespace platform {
 
 // "Vyk Orvel" under the system's temporary folder, made (closed to other users) when missing.
@@ -20,3 +22,5 @@ std::variant<std::filesystem::path, OsError> app_temp_folder();
 std::variant<std::filesystem::path, OsError> make_job_folder(const std::string& name);
 
 }  // namespace platform
+
+}  // namespace vyk

@@ -9,6 +9,8 @@
 
 #include "raster/decoders.h"
 
+namespace vyk {
+
 namespace {
 
 std::uint32_t little_endian(std::span<const std::uint8_t> bytes, std::size_t at, int size) {
@@ -108,3 +110,5 @@ EncodedImage encode_bmp(const PageImage& rgba8) {
     }
     return std::move(state.out);
 }
+
+}  // namespace vyk

@@ -9,6 +9,8 @@
 
 #include "raster/sample_access.h"
 
+namespace vyk {
+
 namespace {
 
 // What one target pixel takes along one axis: `count` source pixels from `first`, or, when
@@ -151,3 +153,5 @@ PageImage box_sample(const PageImage& image, std::uint32_t width, std::uint32_t 
     }
     return out;
 }
+
+}  // namespace vyk

@@ -4,6 +4,8 @@
 
 #include "raster/decoders.h"
 
+namespace vyk {
+
 std::optional<std::string> oversized_image_error(std::uint32_t width, std::uint32_t height,
                                                  std::uint32_t channels) {
     if (width == 0 || height == 0) return "image has no pixels";
@@ -47,3 +49,5 @@ std::variant<PageImage, std::string> decode_image(std::span<const std::uint8_t> 
         return std::string("not enough memory to decode the image");
     }
 }
+
+}  // namespace vyk

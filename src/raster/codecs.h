@@ -13,6 +13,8 @@
 
 #include "raster/page_image.h"
 
+namespace vyk {
+
 // Every format we recognise. Only Png, Jpeg, Bmp and Tiff decode; the others are known so that
 // a GIF or WebP is refused as such rather than read as something else.
 enum class ImageFormat {
@@ -71,3 +73,5 @@ EncodedImage encode_jpeg(const PageImage& gray8_or_rgb8, int quality);
 // TIFF and BMP of an Rgba8 image (the window screenshot).
 EncodedImage encode_tiff(const PageImage& rgba8);
 EncodedImage encode_bmp(const PageImage& rgba8);
+
+}  // namespace vyk

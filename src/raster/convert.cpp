@@ -5,6 +5,8 @@
 
 #include "raster/sample_access.h"
 
+namespace vyk {
+
 namespace {
 
 std::uint8_t to8(std::uint8_t v) {
@@ -118,3 +120,5 @@ PageImage to_gray8(const PageImage& image) {
     });
     return out;
 }
+
+}  // namespace vyk

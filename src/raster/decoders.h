@@ -11,6 +11,8 @@
 #include "raster/codecs.h"
 #include "raster/page_image.h"
 
+namespace vyk {
+
 using DecodedImage = std::variant<PageImage, std::string>;
 
 // The error text for a declared size whose pixels exceed MAX_DECODED_SAMPLES, or none when the
@@ -25,3 +27,5 @@ DecodedImage decode_png(std::span<const std::uint8_t> bytes);
 DecodedImage decode_jpeg(std::span<const std::uint8_t> bytes);
 DecodedImage decode_tiff(std::span<const std::uint8_t> bytes);
 DecodedImage decode_bmp(std::span<const std::uint8_t> bytes);
+
+}  // namespace vyk

@@ -6,6 +6,8 @@
 
 #include "raster/codecs.h"
 
+namespace vyk {
+
 namespace {
 
 struct Signature {
@@ -99,3 +101,5 @@ std::optional<ImageFormat> detect_image_format(std::span<const std::uint8_t> fir
     if (is_pnm(head)) return ImageFormat::Pnm;
     return image_format_from_extension(name);
 }
+
+}  // namespace vyk

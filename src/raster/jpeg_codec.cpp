@@ -11,6 +11,8 @@
 #include "raster/jpeg_strips.h"
 #include "raster/parallel_rows.h"
 
+namespace vyk {
+
 namespace {
 
 struct TjDestroy {
@@ -245,3 +247,5 @@ EncodedImage encode_jpeg(const PageImage& gray8_or_rgb8, int quality) {
     }
     return join_jpeg_strips(std::move(strips), image.width, image.height, plan);
 }
+
+}  // namespace vyk

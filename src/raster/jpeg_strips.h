@@ -11,6 +11,8 @@
 
 #include "raster/codecs.h"
 
+namespace vyk {
+
 struct JpegStrips {
     std::uint32_t rows_per_strip = 0;  // a multiple of the 8-row MCU
     std::uint32_t count = 1;
@@ -36,3 +38,5 @@ EncodedImage encode_jpeg_rows(const PageImage& gray8_or_rgb8, std::uint32_t firs
 // A single strip is returned as it is.
 EncodedImage join_jpeg_strips(std::vector<std::vector<std::uint8_t>> strips, std::uint32_t width,
                               std::uint32_t height, const JpegStrips& plan);
+
+}  // namespace vyk

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace vyk {
+
 enum class PixelFormat : std::uint32_t {
     Gray8 = 0,
     GrayAlpha8 = 1,
@@ -77,3 +79,5 @@ struct PageImage {
 };
 
 using SharedImage = std::shared_ptr<const PageImage>;
+
+}  // namespace vyk

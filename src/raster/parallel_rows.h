@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace vyk {
+
 // Runs work(begin, end) over consecutive ranges that together cover 0 … count. Ranges get at
 // least min_rows rows, so small images stay on the calling thread. When a helper thread cannot
 // be started its rows are done on the calling thread instead: the pass is only slower.
@@ -35,3 +37,5 @@ void parallel_rows(std::size_t count, std::size_t min_rows, const Work& work) {
     for (auto& helper : helpers)
         helper.join();
 }
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 #include "raster/convert.h"
 #include "raster/decoders.h"
 
+namespace vyk {
+
 namespace {
 
 struct PngMessage {
@@ -214,3 +216,5 @@ EncodedImage encode_png(const PageImage& image) {
     if (!ok) return std::string(state.message.text);
     return std::move(state.out);
 }
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 
 #include "raster/parallel_rows.h"
 
+namespace vyk {
+
 // How the resize is made fast without changing a single value: every output is still the same
 // sequence of single-precision products and sums, in the same order. What changes is what runs
 // side by side. The row pass works on eight input rows at once: their samples are interleaved
@@ -347,3 +349,5 @@ PageImage resize_triangle(const PageImage& image, std::uint32_t width, std::uint
                          height, result.samples.data());
     return result;
 }
+
+}  // namespace vyk

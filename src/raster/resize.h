@@ -15,6 +15,8 @@
 
 #include "raster/page_image.h"
 
+namespace vyk {
+
 // Row y of an input to resize, its width × channels samples: a pointer to the row where it
 // already lies, or the row written into `scratch` (room for one row, owned by the calling
 // thread). It is asked for from several threads at once, and a row where the shares of two
@@ -31,3 +33,5 @@ void resize_rows_triangle(std::uint32_t input_width, std::uint32_t input_height,
 // A Gray8, Rgb8 or Rgba8 image resized to width × height (each at least 1), in its own format.
 // Every channel, alpha included, is filtered alike.
 PageImage resize_triangle(const PageImage& image, std::uint32_t width, std::uint32_t height);
+
+}  // namespace vyk

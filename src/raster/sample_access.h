@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace vyk {
+
 template <typename Sample>
 Sample load_sample(const std::uint8_t* bytes) {
     Sample value;
@@ -17,3 +19,5 @@ template <typename Sample>
 void store_sample(std::uint8_t* bytes, Sample value) {
     std::memcpy(bytes, &value, sizeof value);
 }
+
+}  // namespace vyk

@@ -14,6 +14,8 @@
 #include "raster/decoders.h"
 #include "raster/sample_access.h"
 
+namespace vyk {
+
 namespace {
 
 struct TiffMessage {
@@ -263,3 +265,5 @@ EncodedImage encode_tiff(const PageImage& rgba8) {
     if (message.text[0] != '\0') return std::string(message.text);
     return out;
 }
+
+}  // namespace vyk

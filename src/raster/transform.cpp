@@ -5,6 +5,8 @@
 
 #include "raster/parallel_rows.h"
 
+namespace vyk {
+
 namespace {
 
 // The output is written row after row, in square tiles, so that the source rows read down a
@@ -105,3 +107,5 @@ PageImage crop(const PageImage& image, std::uint32_t x, std::uint32_t y, std::ui
     }
     return out;
 }
+
+}  // namespace vyk

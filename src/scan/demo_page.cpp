@@ -5,6 +5,8 @@
 
 #include "raster/convert.h"
 
+namespace vyk {
+
 // All arithmetic is done in 32-bit floats, one operation after the other, so that every
 // platform paints the very same pixels.
 
@@ -82,3 +84,5 @@ ScannedPage make_demo_page(std::uint64_t page_number, std::uint32_t dpi, bool gr
     page.dpi = resolution;
     return page;
 }
+
+}  // namespace vyk

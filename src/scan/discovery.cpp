@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "i18n/translate.h"
-#include "main/jobs.h"
+#include "jobs/job_thread.h"
 #include "platform/arguments.h"
 #include "scan/output_lines.h"
 #include "scan/powershell.h"
 #include "scan/scripts.h"
 #include "scan/wia_error_text.h"
+
+namespace vyk {
 
 namespace {
 constexpr std::string_view DEMO_ID = "demo";
@@ -80,3 +82,5 @@ std::string scanner_display_name(const ScannerDevice& device) {
     if (device.id == DEMO_ID) return std::string(translate(DEMO_NAME));
     return device.name;
 }
+
+}  // namespace vyk

@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "main/app_message.h"
-#include "scan/scanner_device.h"
-#include "toolkit/ui_context.h"
+#include "jobs/app_message.h"
+#include "jobs/scanner_device.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 struct DiscoveryJob {
     MessageSender sender;
@@ -43,3 +45,5 @@ class DeviceListReader {
     std::vector<ScannerDevice> devices_;
     std::optional<std::string> error_;
 };
+
+}  // namespace vyk

@@ -4,6 +4,8 @@
 
 #include "i18n/utf8.h"
 
+namespace vyk {
+
 std::string clean_output_line(std::string_view raw) {
     std::u32string code_points = decode_utf8_lossy(raw);
     std::u32string_view text = code_points;
@@ -43,3 +45,5 @@ LineFields split_line_fields(std::string_view line) {
     if (second_bar != std::string_view::npos) fields.rest = after.substr(second_bar + 1);
     return fields;
 }
+
+}  // namespace vyk

@@ -9,6 +9,8 @@
 
 #include "platform/process.h"
 
+namespace vyk {
+
 // One raw line (without its line feed) as the parsers see it: decoded as UTF-8 with invalid
 // sequences replaced by U+FFFD, any byte-order marks at its start removed, white space trimmed
 // at both ends (so a carriage return goes too).
@@ -28,3 +30,5 @@ struct LineFields {
     std::optional<std::string_view> rest;
 };
 LineFields split_line_fields(std::string_view line);
+
+}  // namespace vyk

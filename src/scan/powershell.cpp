@@ -4,6 +4,8 @@
 
 #include "i18n/utf8.h"
 
+namespace vyk {
+
 std::vector<std::uint8_t> encode_utf16le(std::string_view text) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(text.size() * 2);
@@ -124,3 +126,5 @@ std::variant<platform::ChildProcess, platform::OsError> run_powershell(std::stri
     ScriptCommand command = script_command(script);
     return platform::start_process(command.program, command.arguments);
 }
+
+}  // namespace vyk

@@ -13,6 +13,8 @@
 #include "platform/process.h"
 #include "platform/script_host.h"
 
+namespace vyk {
+
 struct ScriptCommand {
     std::string program;
     std::vector<std::string> arguments;
@@ -53,3 +55,5 @@ std::string fill_placeholders(std::string_view script, std::span<const Placehold
 
 // Starts the script; returns as soon as the process exists.
 std::variant<platform::ChildProcess, platform::OsError> run_powershell(std::string_view script);
+
+}  // namespace vyk

@@ -9,7 +9,7 @@
 #include "i18n/path_text.h"
 #include "i18n/translate.h"
 #include "i18n/utf8.h"
-#include "main/jobs.h"
+#include "jobs/job_thread.h"
 #include "platform/temp_folder.h"
 #include "platform/whole_file.h"
 #include "raster/codecs.h"
@@ -21,6 +21,8 @@
 #include "scan/scripts.h"
 #include "scan/wia_error_text.h"
 #include "straighten/straighten.h"
+
+namespace vyk {
 
 namespace {
 using namespace std::chrono_literals;
@@ -215,3 +217,5 @@ std::string unused_scan_folder_name(const std::string& stamp) {
     }
     return name;
 }
+
+}  // namespace vyk

@@ -3,14 +3,30 @@
 // the scan script, whose output lines an output-reader thread passes on while this thread
 // decodes, converts and straightens each page and looks at the cancel flag.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "main/app_message.h"
-#include "main/channel.h"
-#include "main/scan_start.h"
+#include "jobs/app_message.h"
+#include "jobs/cancel_flag.h"
+#include "jobs/channel.h"
 #include "platform/process.h"
+#include "scan/scan_options.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
+
+// What one scan thread owns: copies taken when the scan starts, so later changes of the scan
+// settings do not reach a running scan.
+struct ScanJob {
+    MessageSender sender;
+    std::string device_id;  // "demo" for the demo scanner
+    ScanOptions options;
+    UiContext ui;  // only to ask for repaints
+    CancelFlag cancel;
+    std::uint64_t first_demo_page = 1;  // the number the demo scanner paints on its first page
+};
 
 // The output reader's lines; an absent line says that no more will come.
 using LineSender = Sender<std::optional<std::string>>;
@@ -57,3 +73,5 @@ class ScanRun {
     bool done_ = false;
     bool error_seen_ = false;
 };
+
+}  // namespace vyk

@@ -7,6 +7,8 @@
 #include "platform/process_id.h"
 #include "scan/powershell.h"
 
+namespace vyk {
+
 namespace {
 // WIA "Data Type" and "Current Intent" by colour mode.
 constexpr std::array<char, 3> DATA_TYPES = {'3', '2', '0'};
@@ -61,3 +63,5 @@ std::string fill_scan_script(std::string_view script, std::string_view device_id
     };
     return fill_placeholders(script, placeholders);
 }
+
+}  // namespace vyk

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "main/settings.h"
+#include "scan/scan_options.h"
+
+namespace vyk {
 
 // The local time as HHMMSS followed directly by the process id: names the run's folder and
 // page files.
@@ -19,3 +21,5 @@ std::string scan_folder_name(std::string_view stamp);
 std::string fill_scan_script(std::string_view script, std::string_view device_id,
                              std::string_view folder, std::string_view stamp,
                              const ScanOptions& options);
+
+}  // namespace vyk

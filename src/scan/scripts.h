@@ -4,8 +4,12 @@
 
 #include <string_view>
 
+namespace vyk {
+
 // Lists the scanners; no placeholders.
 extern const std::string_view DEVICE_LIST_SCRIPT;
 // Scans with the placeholders @@DEVID@@, @@DIR@@, @@STAMP@@, @@DPI@@, @@DATATYPE@@, @@INTENT@@,
 // @@FEEDER@@, @@WIN@@ and @@HIN@@.
 extern const std::string_view SCAN_SCRIPT;
+
+}  // namespace vyk

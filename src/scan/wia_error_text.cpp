@@ -6,6 +6,8 @@
 #include "i18n/translate.h"
 #include "i18n/utf8.h"
 
+namespace vyk {
+
 namespace {
 // The WIA HRESULTs (facility 0x21) with the German key of their message.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 12> WIA_ERROR_TEXTS = {{
@@ -42,3 +44,5 @@ std::string wia_error_text(std::string_view code, std::string_view detail) {
     if (!trimmed.empty()) return translate_format("Scannen fehlgeschlagen: {}", {trimmed});
     return translate_format("Scannen fehlgeschlagen (Fehler {}).", {code});
 }
+
+}  // namespace vyk

@@ -10,6 +10,8 @@
 #include "raster/parallel_rows.h"
 #include "raster/resize.h"
 
+namespace vyk {
+
 namespace {
 
 constexpr float PREVIEW_SIDE = 900.0f;
@@ -517,3 +519,5 @@ std::optional<StraightenResult> straighten_page(const PageImage& image) {
     }
     return result;
 }
+
+}  // namespace vyk

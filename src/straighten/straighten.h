@@ -7,8 +7,10 @@
 #include <span>
 #include <vector>
 
+#include "jobs/straighten_result.h"
 #include "raster/page_image.h"
-#include "straighten/straighten_result.h"
+
+namespace vyk {
 
 // The reduced 8-bit grey copy that every measurement is made on: its longer side is at most
 // 900 px, and scale turns input pixels into preview pixels.
@@ -41,3 +43,5 @@ float find_skew_angle(std::span<const SkewPoint> points, float diagonal, std::ui
 // The page rotated so that its dominant lines lie level and/or cropped to the paper edge;
 // absent when neither applies.
 std::optional<StraightenResult> straighten_page(const PageImage& image);
+
+}  // namespace vyk

@@ -6,6 +6,8 @@
 #include "raster/box_sample.h"
 #include "raster/convert.h"
 
+namespace vyk {
+
 namespace {
 
 // round(extent · ratio), halves away from zero, and at least 1; an image without pixels
@@ -29,3 +31,5 @@ UiTexture make_thumbnail(const UiContext& ui, const PageImage& image) {
     const ThumbnailSize size = thumbnail_size(image.width, image.height);
     return ui.load_texture("thumb", to_rgb8(box_sample(image, size.width, size.height)));
 }
+
+}  // namespace vyk

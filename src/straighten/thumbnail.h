@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "raster/page_image.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 // The largest side of every thumbnail, in pixels.
 inline constexpr double THUMBNAIL_SIDE = 260.0;
@@ -22,3 +24,5 @@ ThumbnailSize thumbnail_size(std::uint32_t width, std::uint32_t height);
 // Box-samples the image to its thumbnail size and loads it as the texture "thumb" (8-bit RGB,
 // opaque). User-interface thread only; never fails.
 UiTexture make_thumbnail(const UiContext& ui, const PageImage& image);
+
+}  // namespace vyk

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace vyk {
+
 extern const std::uint8_t font_dejavu_sans[];
 extern const std::size_t font_dejavu_sans_size;
 extern const std::uint8_t font_dejavu_sans_bold[];
@@ -30,7 +32,7 @@ ImFont* add_font(const std::uint8_t* data, std::size_t size, float pixels) {
 
 }  // namespace
 
-LoadedFonts load_fonts(FontSizes sizes, float content_scale) {
+LoadedFonts load_fonts(FontSizes sizes, float content_scale, LadderSet ladder) {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
     atlas->Clear();
     atlas->FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
@@ -41,15 +43,30 @@ LoadedFonts load_fonts(FontSizes sizes, float content_scale) {
     fonts.bold = add_font(font_dejavu_sans_bold, font_dejavu_sans_bold_size, body);
     // In pixels already: annotation texts are sized by the page on screen, not by the style.
     for (std::size_t i = 0; i < TEXT_LADDER_PIXELS.size(); ++i) {
-        fonts.ladder[i] = add_font(font_dejavu_sans, font_dejavu_sans_size, TEXT_LADDER_PIXELS[i]);
+        if (ladder & (LadderSet(1) << i)) {
+            fonts.ladder[i] =
+                add_font(font_dejavu_sans, font_dejavu_sans_size, TEXT_LADDER_PIXELS[i]);
+        }
     }
     atlas->Build();
     return fonts;
 }
 
-ImFont* ladder_font(const LoadedFonts& fonts, float pixels) {
+std::size_t ladder_step(float pixels) {
     for (std::size_t i = 0; i < TEXT_LADDER_PIXELS.size(); ++i) {
-        if (TEXT_LADDER_PIXELS[i] >= pixels) return fonts.ladder[i];
+        if (TEXT_LADDER_PIXELS[i] >= pixels) return i;
     }
-    return fonts.ladder.back();
+    return TEXT_LADDER_PIXELS.size() - 1;
 }
+
+ImFont* ladder_font(const LoadedFonts& fonts, float pixels) {
+    for (std::size_t i = ladder_step(pixels); i < fonts.ladder.size(); ++i) {
+        if (fonts.ladder[i] != nullptr) return fonts.ladder[i];
+    }
+    for (std::size_t i = fonts.ladder.size(); i-- > 0;) {
+        if (fonts.ladder[i] != nullptr) return fonts.ladder[i];
+    }
+    return fonts.body;
+}
+
+}  // namespace vyk

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace vyk {
+
 // Names of OpenGL 3 that an OpenGL 1.1 header may lack; the functions are all 1.1.
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
@@ -83,3 +85,5 @@ UiTexture make_gl_texture(const std::string& name, const PageImage& image,
     return std::make_shared<GlTexture>(name, id, image.width, image.height,
                                        std::move(renderer_alive));
 }
+
+}  // namespace vyk

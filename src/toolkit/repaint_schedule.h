@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 
+namespace vyk {
+
 class RepaintSchedule {
   public:
     using Clock = std::chrono::steady_clock;
@@ -32,3 +34,5 @@ class RepaintSchedule {
     mutable std::mutex mutex_;
     std::optional<Clock::time_point> next_;
 };
+
+}  // namespace vyk

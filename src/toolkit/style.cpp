@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vyk {
+
 ImVec4 to_imvec4(Rgba8 color) {
     return ImVec4(color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f);
 }
@@ -33,3 +35,5 @@ ImGuiStyle imgui_style(const ToolkitStyle& settings, bool dark, float content_sc
     colors[ImGuiCol_WindowBg] = to_imvec4(settings.panel_fill);
     return style;
 }
+
+}  // namespace vyk

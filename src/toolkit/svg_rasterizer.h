@@ -9,7 +9,11 @@
 
 #include "raster/page_image.h"
 
+namespace vyk {
+
 // Renders the whole drawing scaled into width × height pixels, keeping its aspect ratio and
 // centred. The result is Rgba8 with straight (not premultiplied) alpha, or the library's error.
 std::variant<PageImage, std::string> rasterize_svg(std::string_view svg, std::uint32_t width,
                                                    std::uint32_t height);
+
+}  // namespace vyk

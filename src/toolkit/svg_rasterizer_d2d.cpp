@@ -9,6 +9,8 @@
 #include "platform/windows/com.h"
 #include "toolkit/svg_rasterizer.h"
 
+namespace vyk {
+
 namespace {
 using platform::Com;
 
@@ -141,3 +143,5 @@ std::variant<PageImage, std::string> rasterize_svg(std::string_view svg, std::ui
     if (FAILED(result)) return failure("IWICBitmap::CopyPixels", result);
     return straight_rgba(bgra, width, height);
 }
+
+}  // namespace vyk

@@ -5,6 +5,8 @@
 
 #include "toolkit/svg_rasterizer.h"
 
+namespace vyk {
+
 namespace {
 
 struct GObjectUnref {
@@ -70,3 +72,5 @@ std::variant<PageImage, std::string> rasterize_svg(std::string_view svg, std::ui
     cairo_surface_flush(surface.get());
     return unpremultiplied_rgba(surface.get(), width, height);
 }
+
+}  // namespace vyk

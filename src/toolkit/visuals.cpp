@@ -9,6 +9,8 @@
 #include "toolkit/style.h"
 #include "toolkit/svg_rasterizer.h"
 
+namespace vyk {
+
 namespace {
 
 Visuals* current = nullptr;
@@ -47,11 +49,17 @@ bool Visuals::begin_frame() {
     style_applied_ = true;
 
     const FontSizes sizes{chosen.body_text_size, chosen.small_text_size};
-    if (fonts_built_ && sizes == font_sizes_) return false;
-    fonts_ = load_fonts(sizes, content_scale_);
+    if (fonts_built_ && sizes == font_sizes_ && !fonts_outdated()) return false;
+    fonts_ = load_fonts(sizes, content_scale_, ladder_wanted_);
     font_sizes_ = sizes;
+    ladder_built_ = ladder_wanted_;
     fonts_built_ = true;
     return true;
+}
+
+ImFont* Visuals::text_font(float pixels) {
+    ladder_wanted_ |= LadderSet(1) << ladder_step(pixels);
+    return ladder_font(fonts_, pixels);
 }
 
 ImTextureID Visuals::svg_texture(const IconImage& icon) {
@@ -85,8 +93,8 @@ ImFont* bold_font() {
     return current_visuals().fonts().bold;
 }
 ImFont* text_font_for(float pixels) {
-    if (current == nullptr || current->fonts().ladder.front() == nullptr) return ImGui::GetFont();
-    return ladder_font(current->fonts(), pixels);
+    if (current == nullptr || current->fonts().body == nullptr) return ImGui::GetFont();
+    return current->text_font(pixels);
 }
 const ToolkitStyle& toolkit_style() {
     return current_visuals().style();
@@ -104,3 +112,5 @@ void draw_icon(const IconImage& icon) {
         ImGui::Dummy(size);
     }
 }
+
+}  // namespace vyk

@@ -10,9 +10,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "main/icons.h"
 #include "toolkit/fonts.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/icons.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 using TextureLoader = std::function<UiTexture(const std::string& name, const PageImage& image)>;
 
@@ -32,6 +34,12 @@ class Visuals {
     // and rebuilds the fonts when their sizes changed. True when the font atlas was rebuilt, so
     // the renderer has to upload it again.
     bool begin_frame();
+
+    // A text of `pixels` is about to be drawn: the font to draw it from now, and its ladder
+    // entry is built by the next begin_frame when it is missing.
+    ImFont* text_font(float pixels);
+    // Some text of this frame was drawn from a stand-in font: the next frame draws it sharp.
+    bool fonts_outdated() const { return (ladder_wanted_ & ~ladder_built_) != 0; }
 
     bool dark() const { return dark_; }
     float content_scale() const { return content_scale_; }
@@ -54,6 +62,7 @@ class Visuals {
     bool svg_loader_ = false;
     bool fonts_built_ = false;
     FontSizes font_sizes_;
+    LadderSet ladder_wanted_ = 0, ladder_built_ = 0;
     LoadedFonts fonts_;
     std::unordered_map<std::string, UiTexture> svg_textures_;
 };
@@ -62,7 +71,7 @@ class Visuals {
 Visuals& current_visuals();
 ImFont* small_font();
 ImFont* bold_font();
-// The regular font to draw a text of `pixels` from (see TEXT_LADDER_PIXELS); the GUI library's
+// The regular font to draw a text of `pixels` from (Visuals::text_font); the GUI library's
 // current font when no visuals exist.
 ImFont* text_font_for(float pixels);
 const ToolkitStyle& toolkit_style();  // the style of this frame's theme
@@ -70,3 +79,5 @@ ImTextureID svg_texture(const IconImage& icon);
 // The icon as an image item of its size in points, tinted; an empty item of that size when it
 // cannot be drawn.
 void draw_icon(const IconImage& icon);
+
+}  // namespace vyk

@@ -5,15 +5,22 @@
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <string>
 
 #include "platform/theme.h"
+#include "toolkit/cursor_images.h"
+#include "toolkit/keyboard_layout.h"
+#include "toolkit/pointer.h"
 #include "toolkit/scale.h"
 #include "toolkit/visuals.h"
 #include "toolkit/window_backend.h"
 #include "toolkit/window_system.h"
+
+namespace vyk {
 
 namespace {
 
@@ -125,10 +132,58 @@ void wait_for_work(WindowBackend& backend, bool frames_owed) {
     }
 }
 
+// The pointer cursors the GUI library has none of: the window library's standard crosshair and
+// text cursors, and hands of our own.
+class PointerCursors {
+  public:
+    explicit PointerCursors(float scale) {
+        const auto pixel_scale = std::uint32_t(std::max(1.0f, std::round(scale)));
+        cursors_[std::size_t(vyk::PointerCursor::Crosshair)] =
+            glfwCreateStandardCursor(GLFW_CROSSHAIR_CURSOR);
+        cursors_[std::size_t(vyk::PointerCursor::Text)] =
+            glfwCreateStandardCursor(GLFW_IBEAM_CURSOR);
+        cursors_[std::size_t(vyk::PointerCursor::Grab)] = make(vyk::grab_cursor_image(pixel_scale));
+        cursors_[std::size_t(vyk::PointerCursor::Grabbing)] =
+            make(vyk::grabbing_cursor_image(pixel_scale));
+    }
+    ~PointerCursors() {
+        for (GLFWcursor* cursor : cursors_) {
+            if (cursor) glfwDestroyCursor(cursor);
+        }
+    }
+    PointerCursors(const PointerCursors&) = delete;
+    PointerCursors& operator=(const PointerCursors&) = delete;
+
+    // After a frame: the cursor it asked for, or else the GUI library's own from the next frame
+    // on. A cursor the window system cannot make leaves the GUI library's in place.
+    void apply(GLFWwindow* window) const {
+        ImGuiIO& io = ImGui::GetIO();
+        GLFWcursor* wanted = cursors_[std::size_t(vyk::pointer_cursor())];
+        if (wanted == nullptr) {
+            io.ConfigFlags &= ~ImGuiConfigFlags_NoMouseCursorChange;
+            return;
+        }
+        io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+        glfwSetCursor(window, wanted);
+    }
+
+  private:
+    static GLFWcursor* make(const vyk::CursorImage& image) {
+        GLFWimage glfw_image{int(image.width), int(image.height),
+                             const_cast<unsigned char*>(image.rgba.data())};
+        return glfwCreateCursor(&glfw_image, int(image.hot_x), int(image.hot_y));
+    }
+
+    std::array<GLFWcursor*, 5> cursors_{};
+};
+
 class FrameLoop {
   public:
     FrameLoop(GLFWwindow* window, WindowBackend& backend, Visuals& visuals)
-        : window_(window), backend_(backend), visuals_(visuals) {}
+        : window_(window),
+          backend_(backend),
+          visuals_(visuals),
+          cursors_(visuals.content_scale()) {}
 
     void run(AppCallbacks& app, const UiContext& ui) {
         int settle = SETTLE_FRAMES;  // the first frames are owed to the window's appearance
@@ -139,6 +194,7 @@ class FrameLoop {
             if (!due && settle == 0) continue;
             if (settle > 0) --settle;
             draw_frame(app, ui);
+            if (visuals_.fonts_outdated()) settle = std::max(settle, 1);
         }
     }
 
@@ -156,6 +212,7 @@ class FrameLoop {
 
         app.apply_job_messages(ui);
         app.build_frame_ui(ui);
+        cursors_.apply(window_);
 
         ImGui::Render();
         int width = 0, height = 0;
@@ -172,6 +229,7 @@ class FrameLoop {
     GLFWwindow* window_;
     WindowBackend& backend_;
     Visuals& visuals_;
+    PointerCursors cursors_;
     bool renderer_started_ = false;
 };
 
@@ -230,6 +288,7 @@ std::optional<std::string> run_toolkit(const WindowOptions& options, AppFactory 
     install_input_callbacks(window);
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true))
         return failure("the window's input cannot be read");
+    vyk::install_layout_keys(window);
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         ImGui_ImplGlfw_Shutdown();
         return failure("the OpenGL 3 renderer cannot be started");
@@ -247,3 +306,5 @@ std::optional<std::string> run_toolkit(const WindowOptions& options, AppFactory 
     backend->detach();
     return std::nullopt;
 }
+
+}  // namespace vyk

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 struct WindowIcon {
     std::uint32_t width = 0;
@@ -41,3 +43,5 @@ using AppFactory = std::function<std::unique_ptr<AppCallbacks>(const UiContext& 
 // Opens the window, makes the application and runs frames until the window has closed. The
 // description of the failure when the window or its renderer cannot be made.
 std::optional<std::string> run_toolkit(const WindowOptions& options, AppFactory create_app);
+
+}  // namespace vyk

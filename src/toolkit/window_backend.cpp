@@ -7,6 +7,8 @@
 
 #include "toolkit/gl_texture.h"
 
+namespace vyk {
+
 WindowBackend::WindowBackend(GLFWwindow* window, Visuals& visuals)
     : window_(window), visuals_(visuals) {}
 
@@ -92,3 +94,5 @@ void WindowBackend::detach() {
     attached_ = false;
     *renderer_alive_ = false;
 }
+
+}  // namespace vyk

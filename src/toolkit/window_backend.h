@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "toolkit/repaint_schedule.h"
-#include "toolkit/ui_context.h"
 #include "toolkit/visuals.h"
+#include "ui_port/ui_context.h"
 
 struct GLFWwindow;
+
+namespace vyk {
 
 class WindowBackend final : public UiBackend {
   public:
@@ -64,3 +66,5 @@ class WindowBackend final : public UiBackend {
     std::vector<CaptureCallback> captures_;
     std::vector<std::filesystem::path> dropped_;
 };
+
+}  // namespace vyk

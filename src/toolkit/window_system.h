@@ -3,6 +3,10 @@
 
 struct GLFWwindow;
 
+namespace vyk {
+
 // For a window not shown yet: whether it stays below all other windows, and whether it opens
 // without taking the keyboard focus.
 void set_opening_hints(GLFWwindow* window, bool always_below, bool without_activation);
+
+}  // namespace vyk

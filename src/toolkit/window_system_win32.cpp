@@ -6,6 +6,8 @@
 
 #include "toolkit/window_system.h"
 
+namespace vyk {
+
 namespace {
 // The window procedure GLFW gave the window; every message still goes there.
 WNDPROC glfw_procedure = nullptr;
@@ -31,3 +33,5 @@ void set_opening_hints(GLFWwindow* window, bool always_below, bool /*without_act
         SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&stay_at_bottom)));
     SetWindowPos(handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
+
+}  // namespace vyk

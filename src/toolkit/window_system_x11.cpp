@@ -5,6 +5,8 @@
 
 #include "toolkit/window_system.h"
 
+namespace vyk {
+
 // The window manager reads both properties when the window is mapped: a _NET_WM_STATE holding
 // _NET_WM_STATE_BELOW keeps the window under all others, and a _NET_WM_USER_TIME of 0 tells it
 // not to activate the window.
@@ -25,3 +27,5 @@ void set_opening_hints(GLFWwindow* window, bool always_below, bool without_activ
     }
     XFlush(display);
 }
+
+}  // namespace vyk

@@ -6,8 +6,12 @@
 #include "main/page_list.h"
 #include "main/screenshot.h"
 #include "main/theme_palette.h"
+#include "ui/page_view.h"
 #include "ui/panels.h"
+#include "ui/thumbnail_strip.h"
 #include "ui/widgets.h"
+
+namespace vyk {
 
 namespace {
 
@@ -23,7 +27,7 @@ ImU32 color(Rgba8 c) {
 }
 
 // The four panels in their layout order; their contents come with the panels' own code.
-void lay_out_panels() {
+void lay_out_panels(App& app, const UiContext& ui) {
     const ImU32 panel_fill = color(theme_colors().panel_fill);
 
     begin_top_panel("##top_panel", {14, 10}, panel_fill);
@@ -34,10 +38,12 @@ void lay_out_panels() {
 
     begin_left_panel("##left_panel", 176, {10, 10},
                      by_theme(IM_COL32(35, 37, 41, 255), IM_COL32(238, 239, 241, 255)));
+    vyk::thumbnail_panel(app, ui);
     end_panel();
 
     begin_central_panel("##central_panel",
                         by_theme(IM_COL32(24, 25, 28, 255), IM_COL32(226, 228, 231, 255)));
+    page_view_panel(app, ui);
     end_panel();
 }
 
@@ -62,7 +68,7 @@ bool job_running(const App& app) {
 void build_frame_ui(App& app, const UiContext& ui) {
     DARK_MODE.store(ui.dark_visuals() ? 1 : 0, std::memory_order_relaxed);
     add_image_files(app, ui, ui.dropped_files());
-    lay_out_panels();
+    lay_out_panels(app, ui);
     vyk::request_frame_for_hover_text(ui);
     if (app.screenshot) {
         drive_screenshot_mode(app, ui);
@@ -71,3 +77,5 @@ void build_frame_ui(App& app, const UiContext& ui) {
     }
     if (job_running(app)) ui.request_repaint_after(std::chrono::milliseconds(100));
 }
+
+}  // namespace vyk

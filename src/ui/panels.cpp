@@ -7,6 +7,8 @@
 
 #include "toolkit/scale.h"
 
+namespace vyk {
+
 namespace {
 
 // What the panels of this frame have left of the window.
@@ -104,3 +106,5 @@ void begin_central_panel(const char* id, ImU32 fill) {
 void end_panel() {
     ImGui::End();
 }
+
+}  // namespace vyk

@@ -5,6 +5,8 @@
 
 #include <imgui.h>
 
+namespace vyk {
+
 // Inner margins in points; every panel's margins are the same on opposite sides.
 struct PanelMargins {
     float horizontal;
@@ -16,3 +18,5 @@ void begin_bottom_panel(const char* id, PanelMargins margins, ImU32 fill);
 void begin_left_panel(const char* id, float width_pt, PanelMargins margins, ImU32 fill);
 void begin_central_panel(const char* id, ImU32 fill);
 void end_panel();
+
+}  // namespace vyk

@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "main/icons.h"
 #include "main/theme_palette.h"
 #include "toolkit/scale.h"
 #include "toolkit/style.h"
 #include "toolkit/visuals.h"
+#include "ui_port/icons.h"
 
 namespace vyk {
 

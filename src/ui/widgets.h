@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
 
 namespace vyk {
 

@@ -5,6 +5,8 @@
 
 #include "annot/annotation_geometry.h"
 
+namespace vyk {
+
 namespace {
 
 Annotation make(AnnotationKind kind, std::vector<Point> points, float width,
@@ -150,3 +152,5 @@ TEST(HitTest, NoPageOrNoAnnotationsIsNoHit) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 #include "crypt/rc4.h"
 #include "i18n/utf8.h"
 
+namespace vyk {
+
 namespace {
 std::vector<std::uint8_t> from_hex(std::string_view hex) {
     std::vector<std::uint8_t> bytes;
@@ -126,3 +128,5 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
     EXPECT_EQ(round_trip, "a\xC3\xB6\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 }  // namespace
+
+}  // namespace vyk

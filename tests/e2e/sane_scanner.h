@@ -9,6 +9,8 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 class SaneTestScanner {
   public:
     // `test_conf` adds lines to the backend's test.conf (e.g. read-status-code "...").
@@ -37,3 +39,5 @@ class SaneTestScanner {
     TempDir root_;
     ScopedEnv env_;
 };
+
+}  // namespace vyk

@@ -13,6 +13,8 @@
 #include "scan/discovery.h"
 #include "scan/scan_job.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -237,3 +239,5 @@ TEST(SaneScan, CancelEndsTheScanKeepsTheDeliveredPagesAndRemovesTheFolder) {
     // The script and scanimage went with their process group.
     EXPECT_TRUE(processes_end_within(folder_text, 500ms));
 }
+
+}  // namespace vyk

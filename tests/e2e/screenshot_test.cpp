@@ -14,6 +14,8 @@
 #include "support/temp_dir.h"
 #include "x_session.h"
 
+namespace vyk {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -156,3 +158,5 @@ TEST_F(ScreenshotMode, WindowOptionsWithAndWithoutScreenshotMode) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 
 extern char** environ;
 
+namespace vyk {
+
 namespace {
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
@@ -81,10 +83,18 @@ std::vector<std::string> XSession::environment() const {
     return env;
 }
 
-pid_t XSession::start_app(const std::vector<std::string>& arguments) const {
+pid_t XSession::start_app(const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& environment) const {
     std::vector<std::string> argv{VYK_APP_BINARY};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return spawn(argv, environment(), nullptr);
+    std::vector<std::string> env = this->environment();
+    for (const std::string& entry : environment) {
+        // getenv finds the first entry of a name: the caller's replaces the session's.
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
+        env.push_back(entry);
+    }
+    return spawn(argv, env, nullptr);
 }
 
 std::optional<std::string> XSession::command_output(const std::string& command) const {
@@ -122,3 +132,5 @@ std::optional<int> wait_for_exit(pid_t pid, std::chrono::seconds limit) {
     waitpid(pid, &status, 0);
     return std::nullopt;
 }
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 class XSession {
   public:
     XSession();  // starts Xvfb on a free display; display() is empty when that failed
@@ -22,8 +24,10 @@ class XSession {
     const std::string& display() const { return display_; }
     const std::filesystem::path& home() const { return home_.path(); }
 
-    // Starts the program with `arguments` on this display.
-    pid_t start_app(const std::vector<std::string>& arguments) const;
+    // Starts the program with `arguments` on this display; `environment` entries ("NAME=value")
+    // come on top of the session's own.
+    pid_t start_app(const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment = {}) const;
     // Runs a command line on this display; its standard output, none when it failed.
     std::optional<std::string> command_output(const std::string& command) const;
 
@@ -37,3 +41,5 @@ class XSession {
 
 // The exit status of a process, none when it did not end within `limit` (it is then killed).
 std::optional<int> wait_for_exit(pid_t pid, std::chrono::seconds limit);
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 #include "i18n/translations.h"
 #include "i18n/ui_language.h"
 
+namespace vyk {
+
 namespace {
 
 // Each test chooses its language; the process-wide value is put back afterwards.
@@ -139,3 +141,5 @@ TEST(ParseLanguageCode, RecognisesTheThreeLanguagesByTheirTwoLetters) {
 }
 
 }  // namespace
+
+}  // namespace vyk

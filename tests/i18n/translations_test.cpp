@@ -10,6 +10,8 @@
 
 #include "i18n/translations.h"
 
+namespace vyk {
+
 namespace {
 
 std::size_t count(std::string_view text, std::string_view part) {
@@ -198,3 +200,5 @@ TEST(TranslationTable, HoldsTheFixedTextsWordForWord) {
 }
 
 }  // namespace
+
+}  // namespace vyk

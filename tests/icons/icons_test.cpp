@@ -13,9 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "main/icons.h"
 #include "support/wine.h"
 #include "toolkit/svg_rasterizer.h"
+#include "ui_port/icons.h"
+
+namespace vyk {
 
 namespace {
 
@@ -175,3 +177,5 @@ TEST(WindowIcon, IsA256PixelRgbaPng) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 #include "support/recording_backend.h"
 #include "support/test_pages.h"
 
+namespace vyk {
+
 namespace {
 
 // An application record with its channel, in German, the way the frames see it.
@@ -402,3 +404,5 @@ TEST_F(JobMessages, AppliesEveryWaitingMessageInOrder) {
     EXPECT_EQ(app.status, error("dann"));
     EXPECT_FALSE(app.message_rx.try_receive().has_value());
 }
+
+}  // namespace vyk

@@ -11,6 +11,8 @@
 #include "support/recording_backend.h"
 #include "support/test_pages.h"
 
+namespace vyk {
+
 using namespace std::chrono_literals;
 
 TEST(JobThread, RunsTheJobOnItsOwnThread) {
@@ -107,3 +109,5 @@ TEST(JobThread, AnExceptionBecomesTheJobsFailureMessage) {
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{"broken", "unexpected error"}));
 }
+
+}  // namespace vyk

@@ -10,6 +10,9 @@
 #include "support/recording_backend.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/test_app.h"
+
+namespace vyk {
 
 namespace {
 
@@ -35,8 +38,7 @@ class CreateAppTest : public testing::Test {
     }
 
     App* create(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "vyk-orvel");
-        apps.push_back(create_app(parse_startup_options(arguments), ui.context));
+        apps.push_back(started_app(std::move(arguments), ui.context));
         return apps.back().get();
     }
 
@@ -157,3 +159,5 @@ TEST_F(CreateAppTest, ScreenshotModeBuildsTheDemoDocument) {
 }
 
 }  // namespace
+
+}  // namespace vyk

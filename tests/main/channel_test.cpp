@@ -1,5 +1,10 @@
-#include "main/channel.h"
 #include <gtest/gtest.h>
+
+#include "jobs/channel.h"
+#include "support/recording_backend.h"
+
+namespace vyk {
+
 TEST(Channel, DeliversInOrder) {
     auto [tx, rx] = make_channel<int>();
     tx.send(1);
@@ -9,9 +14,10 @@ TEST(Channel, DeliversInOrder) {
     EXPECT_EQ(rx.try_receive(), std::nullopt);
 }
 
-#include "support/recording_backend.h"
 TEST(RecordingBackend, RecordsRepaints) {
     RecordingUi ui;
     ui.context.request_repaint();
     EXPECT_EQ(ui.backend->repaints, 1);
 }
+
+}  // namespace vyk

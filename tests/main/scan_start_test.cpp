@@ -9,6 +9,8 @@
 #include "scan/demo_page.h"
 #include "support/recording_backend.h"
 
+namespace vyk {
+
 namespace {
 using namespace std::chrono_literals;
 
@@ -91,3 +93,5 @@ TEST_F(ScanStartTest, DemoPagesAreNumberedThreeAPerScan) {
     }
     EXPECT_EQ(app.next_demo_page, 7u);
 }
+
+}  // namespace vyk

@@ -10,6 +10,8 @@
 #include "support/recording_backend.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace {
 
 CapturedImage small_capture() {
@@ -60,3 +62,5 @@ TEST(WriteScreenshot, WritesWhatItCanAndClosesTheWindowInEveryCase) {
 }
 
 }  // namespace
+
+}  // namespace vyk

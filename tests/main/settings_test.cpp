@@ -12,6 +12,8 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace {
 
 class SettingsFileTest : public testing::Test {
@@ -161,3 +163,5 @@ TEST(SettingsPath, WithoutAnyFolderAChangeOnlyUpdatesTheSavedCopy) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -2,6 +2,8 @@
 
 #include "main/startup.h"
 
+namespace vyk {
+
 namespace {
 
 struct StartupCase {
@@ -37,3 +39,5 @@ INSTANTIATE_TEST_SUITE_P(
                     StartupCase{{"--empty"}, std::nullopt, false}));
 
 }  // namespace
+
+}  // namespace vyk

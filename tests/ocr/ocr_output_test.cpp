@@ -8,6 +8,8 @@
 #include "i18n/ui_language.h"
 #include "ocr/ocr_output.h"
 
+namespace vyk {
+
 namespace {
 // A pipe that hands out the bytes `chunk` at a time, then fails or ends.
 OutputReader reader_over(std::string bytes, std::size_t chunk = 8192, bool fail_at_end = false) {
@@ -215,3 +217,5 @@ TEST(ParseOcrOutput, WarningsFollowTheLanguageOfTheUserInterface) {
     EXPECT_EQ(parse({"ERROR|Accès refusé"}, {}).warning,
               "Échec de la reconnaissance de texte : Accès refusé");
 }
+
+}  // namespace vyk

@@ -7,6 +7,8 @@
 #include <unistd.h>
 #endif
 
+namespace vyk {
+
 const std::vector<LanguagePage>& language_pages() {
     static const std::vector<LanguagePage> pages = {
         {"de-DE",
@@ -91,3 +93,5 @@ ToolResult run_tool(std::vector<std::string> argv) {
 #endif
     return result;
 }
+
+}  // namespace vyk

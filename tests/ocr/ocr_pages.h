@@ -10,6 +10,8 @@
 #include "ocr/ocr_word.h"
 #include "text_page.h"
 
+namespace vyk {
+
 struct LanguagePage {
     std::string tag;  // the OCR language to recognise the page in
     std::vector<std::string> lines;
@@ -46,3 +48,5 @@ struct ToolResult {
 
 // Runs a program (found on PATH) with exactly these arguments and collects what it writes.
 ToolResult run_tool(std::vector<std::string> argv);
+
+}  // namespace vyk

@@ -14,6 +14,8 @@
 #include "support/temp_dir.h"
 #include "text_page.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -90,3 +92,5 @@ TEST(OcrScript, AnswersNoOcrWithoutTesseractOrItsModel) {
     EXPECT_EQ(script_output("it-IT", paths), std::vector<std::string>{"ERROR|NOOCR"});
     EXPECT_EQ(script_output("de-DE", {}), std::vector<std::string>{"DONE"});
 }
+
+}  // namespace vyk

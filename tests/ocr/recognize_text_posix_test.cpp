@@ -12,6 +12,8 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -189,3 +191,5 @@ TEST_F(RecognizeTextTest, AScriptTooLongForTheCommandLineCannotStartAndWarns) {
     EXPECT_EQ(result.words.size(), images.size());
     EXPECT_FALSE(fs::exists(run_folder()));
 }
+
+}  // namespace vyk

@@ -14,6 +14,8 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -169,3 +171,5 @@ TEST_F(SearchablePdfTest, AnUninstalledLanguageSavesWithoutTextLayerAndWarns) {
     ASSERT_EQ(layer.size(), 1u);
     EXPECT_TRUE(layer[0].empty());
 }
+
+}  // namespace vyk

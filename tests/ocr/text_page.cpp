@@ -11,6 +11,8 @@
 #include <memory>
 #include <sstream>
 
+namespace vyk {
+
 #ifdef VYK_HAVE_CAIRO
 namespace {
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
@@ -89,3 +91,5 @@ TextPage print_text_page(std::uint32_t width, std::uint32_t height, const std::v
     return page;
 }
 #endif
+
+}  // namespace vyk

@@ -8,6 +8,8 @@
 
 #include "raster/page_image.h"
 
+namespace vyk {
+
 struct PrintedWord {
     std::string text;
     // The word's ink box, page-normalised (0 to 1, y downwards).
@@ -24,3 +26,5 @@ struct TextPage {
 TextPage print_text_page(std::uint32_t width, std::uint32_t height,
                          const std::vector<std::string>& lines, double font_pixels,
                          bool colour = false);
+
+}  // namespace vyk

@@ -8,27 +8,18 @@
 #include "support/image_files.h"
 #include "support/recording_backend.h"
 #include "support/temp_dir.h"
+#include "support/test_app.h"
+
+namespace vyk {
 
 namespace {
 
-// A document of pages told apart by their dpi: page i has dpi i + 1.
-App app_with_pages(std::size_t count, std::size_t current = 0) {
-    App app;
-    for (std::size_t i = 0; i < count; ++i) {
-        Page page;
-        page.image = std::make_shared<const PageImage>(test_pattern(PixelFormat::Gray8, 2, 2));
-        page.dpi = float(i + 1);
-        app.pages.push_back(std::move(page));
-    }
-    app.current_page = current;
-    return app;
-}
-
-// The dpi labels in page order.
+// The page labels in page order: 1 to n for the document's own pages, 72 (their dpi) for the
+// pages of added image files.
 std::vector<int> order(const App& app) {
     std::vector<int> labels;
     for (const Page& page : app.pages)
-        labels.push_back(int(page.dpi));
+        labels.push_back(page.dpi == 72 ? 72 : test_page_number(page) + 1);
     return labels;
 }
 
@@ -234,3 +225,5 @@ TEST(AppendPage, AScannedPageGoesToTheEndAndBecomesCurrent) {
 }
 
 }  // namespace
+
+}  // namespace vyk

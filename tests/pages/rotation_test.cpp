@@ -4,15 +4,11 @@
 #include "main/rotation.h"
 #include "support/image_files.h"
 #include "support/recording_backend.h"
+#include "support/test_app.h"
+
+namespace vyk {
 
 namespace {
-
-Page page_of(PageImage image) {
-    Page page;
-    page.image = std::make_shared<const PageImage>(std::move(image));
-    page.dpi = 300;
-    return page;
-}
 
 Annotation stroke(std::vector<Point> points, float width) {
     Annotation annotation;
@@ -43,7 +39,7 @@ TEST(RotateAnnotations, PointsTurnWithThePageAndWidthsKeepTheirPixels) {
 TEST(RotateSelectedPages, TurnsPixelsAnnotationsAndThumbnail) {
     RecordingUi ui;
     App app;
-    app.pages.push_back(page_of(test_pattern(PixelFormat::Rgb8, 2480, 3508)));
+    app.pages.push_back(test_page(test_pattern(PixelFormat::Rgb8, 2480, 3508)));
     Annotation box = stroke({{0.1f, 0.2f}, {0.3f, 0.4f}}, 0.005f);
     box.kind = AnnotationKind::Rectangle;
     app.pages[0].annotations = {box};
@@ -76,7 +72,7 @@ TEST(RotateSelectedPages, TurnsPixelsAnnotationsAndThumbnail) {
 TEST(RotateSelectedPages, FourTurnsGiveTheSamePageBack) {
     RecordingUi ui;
     App app;
-    app.pages.push_back(page_of(test_pattern(PixelFormat::Gray8, 97, 131)));
+    app.pages.push_back(test_page(test_pattern(PixelFormat::Gray8, 97, 131)));
     app.pages[0].annotations = {stroke({{0.25f, 0.1f}, {0.7f, 0.9f}}, 0.005f)};
     const std::vector<Annotation> original = app.pages[0].annotations;
     const SharedImage before = app.pages[0].image;
@@ -96,7 +92,7 @@ TEST(RotateSelectedPages, TurnsTheSelectionAndTheCurrentPageOnly) {
     RecordingUi ui;
     App app;
     for (int i = 0; i < 4; ++i)
-        app.pages.push_back(page_of(test_pattern(PixelFormat::Rgba16, 6, 4)));
+        app.pages.push_back(test_page(test_pattern(PixelFormat::Rgba16, 6, 4)));
     app.pages[0].selected = app.pages[2].selected = true;
     app.current_page = 1;
     rotate_selected_pages(app, ui.context, false);
@@ -110,3 +106,5 @@ TEST(RotateSelectedPages, TurnsTheSelectionAndTheCurrentPageOnly) {
 }
 
 }  // namespace
+
+}  // namespace vyk

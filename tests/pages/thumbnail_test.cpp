@@ -4,6 +4,8 @@
 #include "support/image_files.h"
 #include "support/recording_backend.h"
 
+namespace vyk {
+
 namespace {
 
 TEST(ThumbnailSize, FitsIntoTheSquareEnlargingSmallImages) {
@@ -55,3 +57,5 @@ TEST(MakeThumbnail, BoxAveragesThePage) {
 }
 
 }  // namespace
+
+}  // namespace vyk

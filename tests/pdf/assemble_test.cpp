@@ -9,6 +9,8 @@
 #include "crypt/hex.h"
 #include "pdf/assemble_pdf.h"
 
+namespace vyk {
+
 namespace {
 std::string text_of(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
@@ -183,3 +185,5 @@ TEST(AssemblePdf, EncryptedDocument) {
     EXPECT_EQ(file.find("JPEGDATA"), std::string::npos);
 }
 }  // namespace
+
+}  // namespace vyk

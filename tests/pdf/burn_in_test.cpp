@@ -4,6 +4,8 @@
 
 #include "pdf/burn_in.h"
 
+namespace vyk {
+
 namespace {
 PageImage filled(PixelFormat format, std::uint32_t width, std::uint32_t height,
                  std::uint8_t value = 200) {
@@ -75,3 +77,5 @@ TEST(BurnIn, FormatsOtherThanGreyAndRgbBecomeRgb) {
     EXPECT_EQ(gray.format, PixelFormat::Gray8);
 }
 }  // namespace
+
+}  // namespace vyk

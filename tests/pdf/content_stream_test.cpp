@@ -10,6 +10,8 @@
 #include "pdf/content_stream.h"
 #include "pdf/prepared_page.h"
 
+namespace vyk {
+
 namespace {
 std::string text_of(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
@@ -195,3 +197,5 @@ TEST(ContentStream, WinAnsiText) {
         EXPECT_EQ(text_of(encode_pdf_text(c.text)), c.encoded) << c.text;
 }
 }  // namespace
+
+}  // namespace vyk

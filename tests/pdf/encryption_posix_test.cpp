@@ -11,6 +11,8 @@
 #include "pdf_tools.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace {
 EncryptionState make_state() {
     return std::get<EncryptionState>(setup_encryption("geheim"));
@@ -76,3 +78,5 @@ TEST(Encryption, SameBytesEncryptDifferentlyAndDecryptAlike) {
     EXPECT_NE(openssl_decrypt(state, 70001, first), plain);
 }
 }  // namespace
+
+}  // namespace vyk

@@ -10,6 +10,8 @@
 #include "raster/jpeg_strips.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -365,3 +367,5 @@ TEST_F(ExportPdf, UnwritableFolderGivesTheSystemText) {
     EXPECT_EQ(std::get<std::string>(saved.result), "No such file or directory (os error 2)");
 }
 }  // namespace
+
+}  // namespace vyk

@@ -10,6 +10,8 @@
 #include "platform/file_replace.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -190,3 +192,5 @@ TEST(ReplaceFileDeathTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram)
     EXPECT_EQ(read_file_bytes(dir / "a.pdf"), OLD);
 }
 }  // namespace
+
+}  // namespace vyk

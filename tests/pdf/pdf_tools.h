@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace vyk {
+
 struct CommandResult {
     int exit_code = -1;
     std::string output;  // standard output and standard error together
@@ -32,3 +34,5 @@ struct Rendering {
 Rendering render_page(const std::filesystem::path& pdf, int page, const std::string& password = {});
 // The same page drawn by mupdf (mutool draw).
 Rendering render_page_with_mupdf(const std::filesystem::path& pdf, int page);
+
+}  // namespace vyk

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+namespace vyk {
+
 namespace {
 std::string shell_quote(const std::string& argument) {
     std::string quoted = "'";
@@ -80,3 +82,5 @@ Rendering render_page_with_mupdf(const std::filesystem::path& pdf, int page) {
     if (run.exit_code != 0) throw std::runtime_error("mutool draw failed: " + run.output);
     return read_ppm(out);
 }
+
+}  // namespace vyk

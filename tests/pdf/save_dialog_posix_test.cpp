@@ -10,11 +10,13 @@
 #include <optional>
 #include <thread>
 
-#include "app_fixture.h"
 #include "main/save.h"
 #include "pdf_tools.h"
 #include "platform/dialogs.h"
 #include "support/temp_dir.h"
+#include "support/test_app.h"
+
+namespace vyk {
 
 namespace {
 namespace fs = std::filesystem;
@@ -167,3 +169,5 @@ TEST_F(XServer, CancelledDialogChangesNothing) {
     EXPECT_FALSE(app.message_rx.receive_for(std::chrono::milliseconds(200)));
 }
 }  // namespace
+
+}  // namespace vyk

@@ -3,13 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app_fixture.h"
 #include "main/app.h"
 #include "main/save.h"
 #include "pdf_tools.h"
 #include "raster/codecs.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/test_app.h"
+
+namespace vyk {
 
 namespace {
 namespace fs = std::filesystem;
@@ -180,3 +182,5 @@ TEST(RunSaveJob, QualitySettingPicksTheJpegQuality) {
     }
 }
 }  // namespace
+
+}  // namespace vyk

@@ -11,6 +11,8 @@
 #include "platform/dialogs.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -83,3 +85,5 @@ TEST(WindowsFileDialogs, OpenGivesEveryChosenFile) {
     EXPECT_EQ(chosen[0], folder / L"Seite 1.pdf");
     EXPECT_EQ(chosen[1], folder / L"Zo\u00eb.pdf");
 }
+
+}  // namespace vyk

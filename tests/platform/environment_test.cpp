@@ -10,6 +10,8 @@
 #include <windows.h>
 #endif
 
+namespace vyk {
+
 TEST(EnvironmentVariable, IsNoneWhenUnsetAndTheValueWhenSet) {
     ScopedEnv env;
     env.unset("VYK_TEST_VARIABLE");
@@ -35,3 +37,5 @@ TEST(EnvironmentVariable, ReadsWideValuesAsUtf8) {
     EXPECT_EQ(platform::environment_variable("VYK_TEST_WIDE"), std::nullopt);
 }
 #endif
+
+}  // namespace vyk

@@ -4,6 +4,8 @@
 
 #include "platform/os_error.h"
 
+namespace vyk {
+
 // Code 2 is "no such file" on both systems (ENOENT, ERROR_FILE_NOT_FOUND).
 TEST(OsErrorText, IsTheSystemsMessageThenTheCodeOnOneLine) {
     std::string text = platform::os_error_text(2);
@@ -13,3 +15,5 @@ TEST(OsErrorText, IsTheSystemsMessageThenTheCodeOnOneLine) {
     EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
     EXPECT_NE(text[text.size() - suffix.size() - 1], ' ') << text;
 }
+
+}  // namespace vyk

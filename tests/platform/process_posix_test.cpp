@@ -9,6 +9,8 @@
 
 #include "platform/process.h"
 
+namespace vyk {
+
 namespace {
 // Everything the child writes, to the end of its output.
 std::string read_all(platform::OutputPipe& pipe) {
@@ -75,3 +77,5 @@ TEST(ChildProcess, TerminateEndsTheWholeGroup) {
     EXPECT_TRUE(child.wait());
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
 }
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 #include "platform/arguments.h"
 #include "platform/process.h"
 
+namespace vyk {
+
 namespace {
 const std::string PRINT_ARGUMENTS = "--child-print-arguments";
 const std::string READ_INPUT = "--child-read-input";
@@ -122,3 +124,5 @@ TEST(WindowsChildProcess, TerminateEndsTheChildAndWhatItStarted) {
     EXPECT_TRUE(child.wait());
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
 }
+
+}  // namespace vyk

@@ -11,6 +11,8 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -73,3 +75,5 @@ TEST_F(TempFolderTest, RefusesAFolderOfAnotherUser) {
     ASSERT_TRUE(std::holds_alternative<platform::OsError>(refused));
     EXPECT_EQ(std::get<platform::OsError>(refused).code, EPERM);
 }
+
+}  // namespace vyk

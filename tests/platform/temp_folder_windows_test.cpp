@@ -10,6 +10,8 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -57,3 +59,5 @@ TEST_F(WindowsTempFolderTest, RefusesALinkInPlaceOfTheApplicationFolder) {
     ASSERT_TRUE(std::holds_alternative<platform::OsError>(refused));
     EXPECT_FALSE(fs::exists(elsewhere / "ScanResultsTemp_3"));
 }
+
+}  // namespace vyk

@@ -22,6 +22,8 @@
 
 extern char** environ;
 
+namespace vyk {
+
 namespace {
 
 constexpr const char* PORTAL_XML = R"(<node>
@@ -203,3 +205,5 @@ TEST_F(SystemTheme, ABusWithoutAPortalIsNoAnswer) {
 }
 
 }  // namespace
+
+}  // namespace vyk

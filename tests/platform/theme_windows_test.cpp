@@ -5,6 +5,8 @@
 
 #include "platform/theme.h"
 
+namespace vyk {
+
 // The user's own settings stay untouched: for the test, HKEY_CURRENT_USER of this process is
 // redirected to a scratch key.
 class SystemTheme : public testing::Test {
@@ -40,3 +42,5 @@ TEST_F(SystemTheme, FollowsAppsUseLightTheme) {
     set_apps_use_light_theme(1);
     EXPECT_FALSE(platform::system_prefers_dark());
 }
+
+}  // namespace vyk

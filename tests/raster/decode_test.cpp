@@ -8,6 +8,8 @@
 #include "raster/codecs.h"
 #include "support/image_files.h"
 
+namespace vyk {
+
 namespace {
 
 PageImage decode_ok(const Bytes& bytes, const std::string& name = "file") {
@@ -229,3 +231,5 @@ TEST(DecodeImage, DamagedFilesFailWithTheLibraryMessage) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -5,6 +5,8 @@
 #include "raster/codecs.h"
 #include "support/image_files.h"
 
+namespace vyk {
+
 namespace {
 
 template <typename T>
@@ -98,3 +100,5 @@ TEST(EncodeScreenshotFormats, TiffAndBmpKeepRgbaExactly) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -4,6 +4,8 @@
 
 #include "raster/codecs.h"
 
+namespace vyk {
+
 namespace {
 
 std::vector<std::uint8_t> bytes_of(std::string_view text) {
@@ -60,3 +62,5 @@ TEST(DetectImageFormat, LooksAtSixteenBytesOnly) {
 }
 
 }  // namespace
+
+}  // namespace vyk

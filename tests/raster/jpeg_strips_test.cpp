@@ -12,6 +12,8 @@
 #include "support/image_files.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace {
 
 Bytes bytes_of(const EncodedImage& encoded) {
@@ -168,3 +170,5 @@ TEST(JpegStrips, TooHighForOneJpegFailsAsTooWideDoes) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -9,6 +9,8 @@
 #include "raster/transform.h"
 #include "support/image_files.h"
 
+namespace vyk {
+
 namespace {
 
 constexpr PixelFormat ALL_FORMATS[] = {
@@ -169,3 +171,5 @@ TEST(BoxSample, KeepsWideAndFloatFormats) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -7,6 +7,8 @@
 #include "raster/convert.h"
 #include "scan/demo_page.h"
 
+namespace vyk {
+
 namespace {
 using Rgb = std::array<std::uint8_t, 3>;
 constexpr Rgb PAPER = {252, 252, 250};
@@ -105,3 +107,5 @@ TEST(DemoPage, GreyPageIsTheLuminanceOfTheColourPage) {
     EXPECT_EQ(grey.dpi, 120.0f);
     EXPECT_EQ(grey.image.samples, to_gray8(colour.image).samples);
 }
+
+}  // namespace vyk

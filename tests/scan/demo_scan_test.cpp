@@ -8,6 +8,8 @@
 #include "scan/scan_job.h"
 #include "scan_messages.h"
 
+namespace vyk {
+
 namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -85,3 +87,5 @@ TEST(DemoScan, CancelIsSeenBeforeEachPageOnly) {
         EXPECT_TRUE(is_summary(messages[0], {1, 0, false}));
     }
 }
+
+}  // namespace vyk

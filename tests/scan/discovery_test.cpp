@@ -5,6 +5,8 @@
 #include "language_guard.h"
 #include "scan/discovery.h"
 
+namespace vyk {
+
 namespace {
 Outcome<std::vector<ScannerDevice>> read_lines(std::vector<ScannerDevice> first,
                                                std::initializer_list<const char*> lines) {
@@ -60,3 +62,5 @@ TEST(ScannerName, DemoScannerFollowsTheLanguage) {
     EXPECT_EQ(scanner_display_name({"Demo", "Other"}), "Other");
     EXPECT_EQ(scanner_display_name({"test:0", ""}), "");
 }
+
+}  // namespace vyk

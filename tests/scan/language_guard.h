@@ -6,6 +6,8 @@
 #include "i18n/language.h"
 #include "i18n/ui_language.h"
 
+namespace vyk {
+
 class LanguageGuard {
   public:
     explicit LanguageGuard(Language language) : saved_(UI_LANGUAGE.load()) { use(language); }
@@ -17,3 +19,5 @@ class LanguageGuard {
   private:
     std::uint8_t saved_;
 };
+
+}  // namespace vyk

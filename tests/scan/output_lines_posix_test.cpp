@@ -8,6 +8,8 @@
 #include "platform/process.h"
 #include "scan/output_lines.h"
 
+namespace vyk {
+
 TEST(OutputLine, ReadsEveryLineOfAPipeAcrossBufferEnds) {
     std::string long_line(20000, 'x');
     auto started = platform::start_process(
@@ -24,3 +26,5 @@ TEST(OutputLine, ReadsEveryLineOfAPipeAcrossBufferEnds) {
     EXPECT_TRUE(child.wait());
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "", long_line, "last"}));
 }
+
+}  // namespace vyk

@@ -6,6 +6,8 @@
 
 #include "scan/output_lines.h"
 
+namespace vyk {
+
 TEST(OutputLine, IsCleanedOfMarksAndWhiteSpace) {
     struct Case {
         std::string raw, clean;
@@ -46,3 +48,5 @@ TEST(OutputLine, SplitsIntoAtMostThreeFields) {
         EXPECT_EQ(fields.rest, c.rest) << c.line;
     }
 }
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 
 #include "scan/powershell.h"
 
+namespace vyk {
+
 TEST(PowerShellCommand, MatchesAnIndependentEncoderForNonAsciiScripts) {
     const auto path =
         std::filesystem::path(VYK_SOURCE_DIR) / "tests" / "scan" / "powershell_script.txt";
@@ -26,3 +28,5 @@ TEST(PowerShellCommand, MatchesAnIndependentEncoderForNonAsciiScripts) {
                                      "-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass",
                                      "-EncodedCommand", VYK_POWERSHELL_FIXTURE_BASE64}));
 }
+
+}  // namespace vyk

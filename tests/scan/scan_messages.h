@@ -6,9 +6,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include "main/app_message.h"
+#include "jobs/app_message.h"
 #include "main/scan_start.h"
 #include "support/recording_backend.h"
+
+namespace vyk {
 
 struct ScanHarness {
     RecordingUi ui;
@@ -74,3 +76,5 @@ inline testing::AssertionResult is_summary(const AppMessage& message, ScanSummar
     }
     return testing::AssertionSuccess();
 }
+
+}  // namespace vyk

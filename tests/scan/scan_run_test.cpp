@@ -14,6 +14,8 @@
 #include "scan_messages.h"
 #include "support/temp_dir.h"
 
+namespace vyk {
+
 namespace {
 PageImage gray_page(std::uint32_t width, std::uint32_t height) {
     PageImage image;
@@ -159,3 +161,5 @@ TEST(ScanRun, EndsByDoneCancelOrAnUnexpectedEnd) {
         EXPECT_TRUE(is_summary(messages[0], {0, 0, false}));
     }
 }
+
+}  // namespace vyk

@@ -4,7 +4,13 @@
 #include <unistd.h>
 
 #include "platform/script_host.h"
+#include "platform/temp_folder.h"
+#include "scan/scan_job.h"
 #include "scan/scan_script.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace vyk {
 
 namespace {
 constexpr const char* ALL_PLACEHOLDERS =
@@ -51,11 +57,6 @@ TEST(ScanScript, StampIsTheClockThenTheProcessId) {
     EXPECT_EQ(scan_folder_name(stamp), "ScanResultsTemp_" + stamp);
 }
 
-#include "platform/temp_folder.h"
-#include "scan/scan_job.h"
-#include "support/scoped_env.h"
-#include "support/temp_dir.h"
-
 TEST(ScanFolder, ASecondScanInTheSameSecondGetsAFolderOfItsOwn) {
     TempDir temp;
     ScopedEnv env;
@@ -70,3 +71,5 @@ TEST(ScanFolder, ASecondScanInTheSameSecondGetsAFolderOfItsOwn) {
     std::filesystem::create_directory(base / "ScanResultsTemp_1201304242_2");
     EXPECT_EQ(unused_scan_folder_name("1201304242"), "ScanResultsTemp_1201304242_3");
 }
+
+}  // namespace vyk

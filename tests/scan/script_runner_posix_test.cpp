@@ -11,6 +11,8 @@
 #include "scan/output_lines.h"
 #include "scan/powershell.h"
 
+namespace vyk {
+
 namespace {
 // What the system's own tools make of the text: iconv to UTF-16LE, then base64 in one line.
 std::string iconv_base64(const std::string& text) {
@@ -64,3 +66,5 @@ TEST(ScriptQuoting, ShellValuesComeBackUnchangedAndRunNothing) {
         EXPECT_EQ(joined, value + "|");
     }
 }
+
+}  // namespace vyk

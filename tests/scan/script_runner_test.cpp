@@ -7,6 +7,8 @@
 
 #include "scan/powershell.h"
 
+namespace vyk {
+
 TEST(EncodedCommand, GivesTwoBytesPerCodeUnitLowByteFirst) {
     EXPECT_EQ(encode_utf16le("A"), (std::vector<std::uint8_t>{0x41, 0x00}));
     EXPECT_EQ(encode_utf16le("€"), (std::vector<std::uint8_t>{0xAC, 0x20}));
@@ -37,3 +39,5 @@ TEST(ScriptQuoting, PowerShellDoublesEveryKindOfSingleQuote) {
               "O\u2019\u2019Brien \u2018\u2018x\u201B\u201B");
     EXPECT_EQ(escape_for_script("\u201C$(x)\u201D", ScriptHost::PowerShell), "\u201C$(x)\u201D");
 }
+
+}  // namespace vyk

@@ -5,6 +5,8 @@
 #include "language_guard.h"
 #include "scan/wia_error_text.h"
 
+namespace vyk {
+
 TEST(WiaErrorText, KnowsTheTwelveConditionsWhateverTheDetail) {
     LanguageGuard german(Language::German);
     struct Case {
@@ -60,3 +62,5 @@ TEST(WiaErrorText, SpeaksTheLanguageCurrentWhenTheTextIsMade) {
     EXPECT_EQ(wia_error_text("80210016", ""), "Le capot du scanner est ouvert.");
     EXPECT_EQ(wia_error_text("1", ""), "Échec de la numérisation (erreur 1).");
 }
+
+}  // namespace vyk

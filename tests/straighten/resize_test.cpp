@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+namespace vyk {
+
 namespace {
 
 PageImage grey_row_image(std::vector<std::uint8_t> values) {
@@ -160,3 +162,5 @@ TEST(ResizeTriangle, EqualsThePlainSumsOnOddSizes) {
         }
     }
 }
+
+}  // namespace vyk

@@ -8,6 +8,8 @@
 #include "raster/convert.h"
 #include "support/test_pages.h"
 
+namespace vyk {
+
 namespace {
 
 struct AngleCase {
@@ -351,3 +353,5 @@ TEST(FindSkewAngle, TiesKeepTheEarlierAngleAndGainsBelowThreePercentAreIgnored) 
     EXPECT_EQ(find_skew_angle(with_singles(98), 2000, 2004), 0.0f);
     EXPECT_EQ(find_skew_angle({}, 2000, 2004), 0.0f);
 }
+
+}  // namespace vyk

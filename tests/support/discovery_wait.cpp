@@ -7,6 +7,8 @@
 
 #include "main/job_messages.h"
 
+namespace vyk {
+
 void wait_for_scanner_discovery(App& app, const UiContext& ui) {
     using namespace std::chrono_literals;
     const auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -16,3 +18,5 @@ void wait_for_scanner_discovery(App& app, const UiContext& ui) {
     }
     EXPECT_FALSE(app.searching_scanners) << "scanner discovery did not end";
 }
+
+}  // namespace vyk

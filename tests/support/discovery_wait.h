@@ -5,7 +5,11 @@
 // may read it.
 
 #include "main/app.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 // Applies the application's messages until the discovery's result has come in.
 void wait_for_scanner_discovery(App& app, const UiContext& ui);
+
+}  // namespace vyk

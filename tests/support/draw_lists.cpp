@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+namespace vyk {
+
 namespace {
 
 Rgba8 straight(ImU32 color) {
@@ -121,3 +123,5 @@ std::vector<std::string> drawn_texts() {
     }
     return texts;
 }
+
+}  // namespace vyk

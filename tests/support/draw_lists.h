@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 // A straight vertex colour in premultiplied form, as the renderer blends it.
 Rgba8 premultiplied_vertex_color(ImU32 color);
@@ -30,3 +32,5 @@ bool contains(const std::vector<Rgba8>& colors, Rgba8 color);
 // Every glyph run of the frame as its text: the glyphs found in the font atlas by their
 // texture coordinates, one string per draw command.
 std::vector<std::string> drawn_texts();
+
+}  // namespace vyk

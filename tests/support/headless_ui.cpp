@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <string>
 
+namespace vyk {
+
 namespace {
 
 // The key map the GLFW input backend installs, so that widgets read keys by GLFW code here too.
@@ -120,3 +122,5 @@ void HeadlessUi::press_key(int glfw_key, KeyModifiers modifiers, const Build& bu
 void HeadlessUi::type_text(std::string_view utf8) {
     io().AddInputCharactersUTF8(std::string(utf8).c_str());
 }
+
+}  // namespace vyk

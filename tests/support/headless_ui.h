@@ -12,6 +12,8 @@
 #include "support/recording_backend.h"
 #include "toolkit/visuals.h"
 
+namespace vyk {
+
 struct KeyModifiers {
     bool ctrl = false;
     bool shift = false;
@@ -58,3 +60,5 @@ class HeadlessUi {
     ImGuiContext* context_;
     std::unique_ptr<Visuals> visuals_;
 };
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 #include <random>
 #include <stdexcept>
 
+namespace vyk {
+
 PageImage test_pattern(PixelFormat format, std::uint32_t width, std::uint32_t height) {
     PageImage image;
     image.format = format;
@@ -222,3 +224,5 @@ void write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
+
+}  // namespace vyk

@@ -9,6 +9,8 @@
 
 #include "raster/page_image.h"
 
+namespace vyk {
+
 using Bytes = std::vector<std::uint8_t>;
 
 // A deterministic picture in any format: every sample differs from its neighbours, the 16-bit
@@ -37,3 +39,5 @@ Bytes make_bmp(const PageImage& image);
 Bytes make_gif();
 
 void write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace vyk

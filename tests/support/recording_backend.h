@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 class RecordedTexture : public Texture {
   public:
@@ -74,3 +76,5 @@ struct RecordingUi {
     std::shared_ptr<RecordingBackend> backend = std::make_shared<RecordingBackend>();
     UiContext context{backend};
 };
+
+}  // namespace vyk

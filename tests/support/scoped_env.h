@@ -13,6 +13,8 @@
 
 #include "platform/environment.h"
 
+namespace vyk {
+
 class ScopedEnv {
   public:
     ScopedEnv() = default;
@@ -62,3 +64,5 @@ class ScopedEnv {
 #endif
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
+
+}  // namespace vyk

@@ -3,6 +3,8 @@
 #include <random>
 #include <string>
 
+namespace vyk {
+
 TempDir::TempDir() {
     std::random_device random;
     auto base = std::filesystem::temp_directory_path();
@@ -16,3 +18,5 @@ TempDir::~TempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
+
+}  // namespace vyk

@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+namespace vyk {
+
 namespace {
 
 struct Rgb3 {
@@ -152,3 +154,5 @@ PageImage render_test_page(const TestPage& page) {
     }
     return image;
 }
+
+}  // namespace vyk

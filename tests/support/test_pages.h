@@ -8,6 +8,8 @@
 
 #include "raster/page_image.h"
 
+namespace vyk {
+
 enum class PageContent : std::uint8_t {
     Text,    // lines of words
     Blank,   // empty paper
@@ -30,3 +32,5 @@ struct TestPage {
 };
 
 PageImage render_test_page(const TestPage& page);
+
+}  // namespace vyk

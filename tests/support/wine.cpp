@@ -8,6 +8,8 @@
 #include <windows.h>
 #endif
 
+namespace vyk {
+
 // Wine's ntdll exports wine_get_version; Windows' own does not.
 bool running_under_wine() {
 #ifdef _WIN32
@@ -24,3 +26,5 @@ bool svg_renderer_available() {
         4, 4));
     return available;
 }
+
+}  // namespace vyk

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vyk {
+
 // Whether this Windows program runs under Wine; always false on other systems.
 bool running_under_wine();
 
@@ -25,3 +27,5 @@ bool svg_renderer_available();
             GTEST_SKIP() << "this system draws no SVG (Wine's Direct2D has no SVG " \
                             "renderer); the icons are missing there";               \
     } while (false)
+
+}  // namespace vyk

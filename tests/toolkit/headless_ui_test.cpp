@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace vyk {
+
 namespace {
 
 struct ButtonProbe {
@@ -83,3 +85,5 @@ TEST(HeadlessUi, TypedTextAndEditingKeysReachAFocusedTextField) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vyk {
+
 using namespace std::chrono_literals;
 
 TEST(RepaintSchedule, TheEarliestRequestWinsAndIsUsedUpWhenDue) {
@@ -20,3 +22,5 @@ TEST(RepaintSchedule, TheEarliestRequestWinsAndIsUsedUpWhenDue) {
     schedule.request_at(start);  // "now" overtakes a pending deadline
     EXPECT_TRUE(schedule.take_due(start));
 }
+
+}  // namespace vyk

@@ -9,6 +9,8 @@
 #include "toolkit/style.h"
 #include "toolkit/svg_rasterizer.h"
 
+namespace vyk {
+
 namespace {
 
 ToolkitStyle light_settings() {
@@ -197,3 +199,5 @@ TEST(SvgRasterizer, StraightColoursAspectRatioAndErrors) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -9,7 +9,10 @@
 #include "support/headless_ui.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/test_app.h"
 #include "ui/frame.h"
+
+namespace vyk {
 
 namespace {
 
@@ -24,8 +27,7 @@ class FrameTest : public testing::Test {
     }
 
     App* start(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), "vyk-orvel");
-        apps.push_back(create_app(parse_startup_options(arguments), harness.ui()));
+        apps.push_back(started_app(std::move(arguments), harness.ui()));
         return apps.back().get();
     }
 
@@ -100,3 +102,5 @@ TEST_F(FrameTest, ScreenshotModeCapturesOnceAndClosesAfterItsLastFrame) {
 }
 
 }  // namespace
+
+}  // namespace vyk

@@ -185,7 +185,11 @@ TEST_F(PaintTest, TextIsOneLineAtItsSizeOfThePageDrawnFromALargerBakedFont) {
     text.text = "Wichtig!";
     for (float page_width : {184.0f, 450.0f, 1000.0f}) {
         SCOPED_TRACE(page_width);
+        // The first frame asks for the size; from the next one on the text is drawn from it.
+        paint({0, 0}, {page_width, page_width * 1.4f}, {text});
+        EXPECT_TRUE(current_visuals().fonts_outdated());
         Painted painted = paint({0, 0}, {page_width, page_width * 1.4f}, {text});
+        EXPECT_FALSE(current_visuals().fonts_outdated());
         const float size = 0.048f * page_width;
         // Eight glyphs of four vertices each, starting at the anchor, within one line.
         EXPECT_EQ(painted.vertices.size(), 8u * 4u);

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace vyk {
+
 namespace platform {
 // Linux keeps the arguments of the running process, each ended by a NUL byte, in
 // /proc/self/cmdline; reading them there lets any part of the program look at them.
@@ -20,3 +22,5 @@ std::vector<std::string> process_arguments() {
     return arguments;
 }
 }  // namespace platform
+
+}  // namespace vyk

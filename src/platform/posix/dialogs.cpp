@@ -5,6 +5,8 @@
 #include <cctype>
 #include <clocale>
 
+namespace vyk {
+
 namespace platform {
 namespace {
 // GTK would switch the whole process to the user's locale, which changes how the C library
@@ -107,3 +109,5 @@ std::vector<std::filesystem::path> show_open_files_dialog(
     return chosen;
 }
 }  // namespace platform
+
+}  // namespace vyk

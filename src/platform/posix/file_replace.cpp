@@ -13,6 +13,8 @@
 #include "platform/os_error.h"
 #include "platform/replacement_file.h"
 
+namespace vyk {
+
 namespace platform {
 namespace {
 // Creates a new file next to target that nobody else has opened.
@@ -111,3 +113,5 @@ std::optional<std::string> replace_file(const std::filesystem::path& path,
     return write_replacement(path, std::move(list));
 }
 }  // namespace platform
+
+}  // namespace vyk

@@ -1,5 +1,7 @@
 #include "platform/local_time.h"
 
+namespace vyk {
+
 namespace platform {
 std::string format_local_time(std::time_t moment, const char* pattern) {
     std::tm local{};
@@ -9,3 +11,5 @@ std::string format_local_time(std::time_t moment, const char* pattern) {
     return std::string(buffer, length);
 }
 }  // namespace platform
+
+}  // namespace vyk

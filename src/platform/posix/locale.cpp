@@ -2,6 +2,8 @@
 
 #include "platform/environment.h"
 
+namespace vyk {
+
 namespace platform {
 // POSIX names the preferred languages in LANGUAGE (a colon-separated list), LC_ALL, LC_MESSAGES
 // and LANG; the first one that is set and not empty wins, and of a list its first entry.
@@ -18,3 +20,5 @@ std::optional<std::string> preferred_ui_language() {
     return std::nullopt;
 }
 }  // namespace platform
+
+}  // namespace vyk

@@ -12,6 +12,8 @@
 
 extern char** environ;
 
+namespace vyk {
+
 namespace platform {
 
 namespace {
@@ -141,3 +143,5 @@ std::variant<ChildProcess, OsError> start_process(const std::string& program,
 }
 
 }  // namespace platform
+
+}  // namespace vyk

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace vyk {
+
 namespace platform {
 bool fill_random_bytes(std::span<std::uint8_t> bytes) {
     std::size_t filled = 0;
@@ -18,3 +20,5 @@ bool fill_random_bytes(std::span<std::uint8_t> bytes) {
     return true;
 }
 }  // namespace platform
+
+}  // namespace vyk

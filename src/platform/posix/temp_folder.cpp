@@ -8,6 +8,8 @@
 #include <optional>
 #include <system_error>
 
+namespace vyk {
+
 namespace platform {
 
 namespace {
@@ -67,3 +69,5 @@ std::variant<std::filesystem::path, OsError> make_job_folder(const std::string& 
 }
 
 }  // namespace platform
+
+}  // namespace vyk

@@ -11,6 +11,8 @@
 
 #include "platform/environment.h"
 
+namespace vyk {
+
 namespace {
 
 using platform::environment_variable;
@@ -97,3 +99,5 @@ bool system_prefers_dark() {
 }
 
 }  // namespace platform
+
+}  // namespace vyk

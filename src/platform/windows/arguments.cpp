@@ -6,6 +6,8 @@
 
 #include "platform/windows/wide.h"
 
+namespace vyk {
+
 namespace platform {
 // The command line as the system keeps it, split by the system's own rules (quotes and
 // backslashes), in UTF-16, so no argument is narrowed through the ANSI code page.
@@ -20,3 +22,5 @@ std::vector<std::string> process_arguments() {
     return arguments;
 }
 }  // namespace platform
+
+}  // namespace vyk

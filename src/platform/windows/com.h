@@ -3,6 +3,8 @@
 
 #include <unknwn.h>
 
+namespace vyk {
+
 namespace platform {
 
 template <class T>
@@ -25,3 +27,5 @@ class Com {
 };
 
 }  // namespace platform
+
+}  // namespace vyk

@@ -9,6 +9,8 @@
 #include "platform/windows/com.h"
 #include "platform/windows/wide.h"
 
+namespace vyk {
+
 namespace platform {
 namespace {
 // The dialogs are COM objects of the user-interface thread's single-threaded apartment.
@@ -128,3 +130,5 @@ std::vector<std::filesystem::path> show_open_files_dialog(
     return chosen;
 }
 }  // namespace platform
+
+}  // namespace vyk

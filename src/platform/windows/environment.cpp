@@ -4,6 +4,8 @@
 
 #include "platform/windows/wide.h"
 
+namespace vyk {
+
 namespace platform {
 std::optional<std::string> environment_variable(const char* name) {
     std::wstring wide_name = windows::widen(name);
@@ -26,3 +28,5 @@ std::optional<std::string> environment_variable(const char* name) {
     }
 }
 }  // namespace platform
+
+}  // namespace vyk

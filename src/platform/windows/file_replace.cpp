@@ -9,6 +9,8 @@
 #include "platform/os_error.h"
 #include "platform/replacement_file.h"
 
+namespace vyk {
+
 namespace platform {
 namespace {
 // Creates a new file next to target that nobody else has opened.
@@ -71,3 +73,5 @@ std::optional<std::string> replace_file(const std::filesystem::path& path,
     return write_replacement(path, Pieces(pieces.begin(), pieces.end()));
 }
 }  // namespace platform
+
+}  // namespace vyk

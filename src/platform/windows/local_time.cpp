@@ -7,6 +7,8 @@
 
 #include "platform/windows/wide.h"
 
+namespace vyk {
+
 namespace platform {
 // The wide strftime, so names of months and time zones arrive as UTF-8 rather than in the ANSI
 // code page.
@@ -19,3 +21,5 @@ std::string format_local_time(std::time_t moment, const char* pattern) {
     return windows::narrow(std::wstring_view(buffer.data(), length));
 }
 }  // namespace platform
+
+}  // namespace vyk

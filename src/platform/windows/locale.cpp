@@ -4,6 +4,8 @@
 
 #include "platform/windows/wide.h"
 
+namespace vyk {
+
 namespace platform {
 // The user's display languages, most preferred first, as a list of names ("de-DE") each ended
 // by a NUL and the list by one more.
@@ -23,3 +25,5 @@ std::optional<std::string> preferred_ui_language() {
     return windows::narrow(first);
 }
 }  // namespace platform
+
+}  // namespace vyk

@@ -4,6 +4,8 @@
 
 #include "platform/windows/wide.h"
 
+namespace vyk {
+
 namespace platform {
 std::string os_error_text(int code) {
     LPWSTR buffer = nullptr;
@@ -25,3 +27,5 @@ std::string last_os_error_text() {
     return os_error_text(static_cast<int>(GetLastError()));
 }
 }  // namespace platform
+
+}  // namespace vyk

@@ -7,6 +7,8 @@
 
 #include "platform/windows/wide.h"
 
+namespace vyk {
+
 namespace platform {
 
 namespace {
@@ -196,3 +198,5 @@ std::variant<ChildProcess, OsError> start_process(const std::string& program,
 }
 
 }  // namespace platform
+
+}  // namespace vyk

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace vyk {
+
 namespace platform {
 bool fill_random_bytes(std::span<std::uint8_t> bytes) {
     while (!bytes.empty()) {
@@ -19,3 +21,5 @@ bool fill_random_bytes(std::span<std::uint8_t> bytes) {
     return true;
 }
 }  // namespace platform
+
+}  // namespace vyk

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace vyk {
+
 namespace platform {
 
 namespace {
@@ -43,3 +45,5 @@ std::variant<std::filesystem::path, OsError> make_job_folder(const std::string& 
 }
 
 }  // namespace platform
+
+}  // namespace vyk

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace vyk {
+
 namespace platform {
 // Windows keeps the user's choice of light or dark apps as AppsUseLightTheme (1 light, 0 dark)
 // in the user's personalisation settings; without the value (older systems) apps are light.
@@ -14,3 +16,5 @@ bool system_prefers_dark() {
     return status == ERROR_SUCCESS && light == 0;
 }
 }  // namespace platform
+
+}  // namespace vyk

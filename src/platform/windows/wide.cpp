@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace vyk {
+
 namespace platform::windows {
 // Invalid sequences become U+FFFD rather than failing: these texts are shown or passed on, and
 // a replacement character there is better than losing the whole text.
@@ -25,3 +27,5 @@ std::string narrow(std::wstring_view utf16) {
     return text;
 }
 }  // namespace platform::windows
+
+}  // namespace vyk

@@ -4,7 +4,11 @@
 #include <string>
 #include <string_view>
 
+namespace vyk {
+
 namespace platform::windows {
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
 }  // namespace platform::windows
+
+}  // namespace vyk

@@ -8,10 +8,12 @@
 #include <variant>
 #include <vector>
 
-#include "main/channel.h"
+#include "jobs/channel.h"
+#include "jobs/scanner_device.h"
+#include "jobs/straighten_result.h"
 #include "raster/page_image.h"
-#include "scan/scanner_device.h"
-#include "straighten/straighten_result.h"
+
+namespace vyk {
 
 struct ScannedPage {
     PageImage image;
@@ -57,3 +59,5 @@ using AppMessage =
     std::variant<ScannersFound, PageScanned, ScanFinished, ScanFailed, PdfSaved, PageStraightened>;
 using MessageSender = Sender<AppMessage>;
 using MessageReceiver = Receiver<AppMessage>;
+
+}  // namespace vyk

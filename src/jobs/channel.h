@@ -9,9 +9,11 @@
 #include <mutex>
 #include <optional>
 
+namespace vyk {
+
 template <typename T>
 class Channel {
-public:
+  public:
     void send(T value) {
         {
             std::lock_guard lock(mutex_);
@@ -31,7 +33,7 @@ public:
         return pop_locked();
     }
 
-private:
+  private:
     std::optional<T> pop_locked() {
         if (queue_.empty()) return std::nullopt;
         T value = std::move(queue_.front());
@@ -46,28 +48,30 @@ private:
 
 template <typename T>
 class Sender {
-public:
+  public:
     Sender() = default;
     explicit Sender(std::shared_ptr<Channel<T>> channel) : channel_(std::move(channel)) {}
     void send(T value) const {
         if (channel_) channel_->send(std::move(value));
     }
 
-private:
+  private:
     std::shared_ptr<Channel<T>> channel_;
 };
 
 template <typename T>
 class Receiver {
-public:
+  public:
     Receiver() = default;
     explicit Receiver(std::shared_ptr<Channel<T>> channel) : channel_(std::move(channel)) {}
-    std::optional<T> try_receive() const { return channel_ ? channel_->try_receive() : std::nullopt; }
+    std::optional<T> try_receive() const {
+        return channel_ ? channel_->try_receive() : std::nullopt;
+    }
     std::optional<T> receive_for(std::chrono::milliseconds timeout) const {
         return channel_ ? channel_->receive_for(timeout) : std::nullopt;
     }
 
-private:
+  private:
     std::shared_ptr<Channel<T>> channel_;
 };
 
@@ -76,3 +80,5 @@ std::pair<Sender<T>, Receiver<T>> make_channel() {
     auto channel = std::make_shared<Channel<T>>();
     return {Sender<T>(channel), Receiver<T>(channel)};
 }
+
+}  // namespace vyk

@@ -13,6 +13,8 @@
 
 #include "raster/page_image.h"
 
+namespace vyk {
+
 // A GPU texture made from a page image; released when the last reference goes. Its id is what
 // the GUI library draws with.
 class Texture {
@@ -100,3 +102,5 @@ class UiContext {
   private:
     std::shared_ptr<UiBackend> backend_;
 };
+
+}  // namespace vyk

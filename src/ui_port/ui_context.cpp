@@ -1,4 +1,6 @@
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 // A context without a backend (a worker started before the window exists, a pure test) asks
 // for nothing and holds no textures.
@@ -50,3 +52,5 @@ void UiContext::capture(CaptureCallback callback) const {
 std::vector<std::filesystem::path> UiContext::dropped_files() const {
     return backend_ ? backend_->dropped_files() : std::vector<std::filesystem::path>{};
 }
+
+}  // namespace vyk

@@ -4,7 +4,9 @@
 
 #include "annot/annotation.h"
 #include "raster/page_image.h"
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 // One page of the document.
 struct Page {
@@ -15,3 +17,5 @@ struct Page {
     float dpi = 0;
     bool selected = false;
 };
+
+}  // namespace vyk

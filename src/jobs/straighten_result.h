@@ -1,6 +1,8 @@
 #pragma once
 #include "raster/page_image.h"
 
+namespace vyk {
+
 struct StraightenResult {
     PageImage image;
     float source_width = 0;
@@ -13,3 +15,5 @@ struct StraightenResult {
     float angle_deg = 0;
     bool cropped = false;
 };
+
+}  // namespace vyk

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/ui_context.h"
+#include "ui_port/ui_context.h"
+
+namespace vyk {
 
 // A toolkit image: SVG bytes under a resource name, shown at an exact size with a tint.
 struct IconImage {
@@ -28,3 +30,5 @@ IconImage icon_image(std::size_t n, Rgba8 tint);
 // The 28 drawings with a white fill on their root element, so that a tint multiplied into
 // them is exactly the colour drawn.
 WhiteIcons build_white_icons();
+
+}  // namespace vyk

@@ -1,7 +1,9 @@
-#include "main/icons.h"
+#include "ui_port/icons.h"
 
 #include <cstdint>
 #include <string_view>
+
+namespace vyk {
 
 // The drawings of assets/icons/icon_NN.svg, embedded by the build.
 #define VYK_EMBEDDED_ICON(nn)                  \
@@ -90,3 +92,5 @@ IconImage icon_image(std::size_t n, Rgba8 tint) {
         .tint = tint,
     };
 }
+
+}  // namespace vyk

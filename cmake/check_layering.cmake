@@ -1,0 +1,95 @@
+# Checks the layering of src/: every #include "module/…" points at the file's own module or at one
+# the table below allows, and only the user interface includes Dear ImGui, GLFW or OpenGL.
+# Usage: cmake -DSOURCE_DIR=<repository> -DUI_SOURCES=<file listing the UI library's sources>
+#              -P check_layering.cmake
+# The annotation module has two halves: a file is in its user-interface half when it, or the
+# source of the same name beside a header, is built into the UI library.
+
+cmake_minimum_required(VERSION 3.25)
+
+# ---- the core, lowest layer first: what each module may include besides itself ------------------
+set(allowed_platform)
+set(allowed_i18n platform)
+set(allowed_crypt i18n platform)
+set(allowed_raster i18n platform)
+set(allowed_ui_port raster i18n platform)
+set(allowed_jobs ui_port raster i18n platform)
+set(allowed_annot ui_port raster i18n platform)
+set(allowed_straighten jobs ui_port raster i18n platform)
+set(allowed_scan straighten jobs ui_port raster i18n platform)
+set(allowed_ocr scan straighten jobs ui_port raster i18n platform)
+set(allowed_pdf ocr scan straighten annot jobs ui_port crypt raster i18n platform)
+set(core_modules main pdf ocr scan straighten annot jobs ui_port crypt raster i18n platform)
+set(allowed_main ${core_modules})
+# ---- the user interface: the toolkit shell knows only the port; the panels and the annotation
+# painting, tool bar and canvas know everything
+set(allowed_toolkit ui_port raster i18n platform)
+set(allowed_ui ${core_modules} toolkit ui annot_ui)
+set(allowed_annot_ui ${allowed_ui})
+# The program's entry point puts the two together.
+set(allowed_program ${allowed_ui})
+set(layers ${core_modules} toolkit ui annot_ui program)
+set(gui_layers toolkit ui annot_ui program)
+set(gui_header_regex "^(imgui[a-z_]*\\.h|backends/imgui|GLFW/|GL/|KHR/|glad/)")
+
+if(NOT SOURCE_DIR OR NOT UI_SOURCES)
+    message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=… -DUI_SOURCES=… -P check_layering.cmake")
+endif()
+file(STRINGS "${UI_SOURCES}" ui_sources)
+
+# The layer of one file: its module, the annotation module's UI half, or the program.
+function(layer_of path out)
+    file(RELATIVE_PATH relative "${SOURCE_DIR}/src" "${path}")
+    string(REGEX MATCH "^[^/]+" module "${relative}")
+    if(relative STREQUAL "main/main.cpp")
+        set(module program)
+    elseif(module STREQUAL "annot")
+        get_filename_component(directory "${path}" DIRECTORY)
+        get_filename_component(stem "${path}" NAME_WLE)
+        if("${path}" IN_LIST ui_sources OR "${directory}/${stem}.cpp" IN_LIST ui_sources)
+            set(module annot_ui)
+        endif()
+    endif()
+    set(${out} ${module} PARENT_SCOPE)
+endfunction()
+
+set(faults)
+file(GLOB_RECURSE files "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
+foreach(path ${files})
+    layer_of("${path}" layer)
+    if(NOT layer IN_LIST layers)
+        list(APPEND faults "${path}: the module '${layer}' has no place in the layering")
+        continue()
+    endif()
+    file(RELATIVE_PATH relative "${SOURCE_DIR}" "${path}")
+    string(REGEX REPLACE "^(src/[^/]+)/.*" "\\1" own_folder "${relative}")
+    file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line ${includes})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" target "${line}")
+        if(line MATCHES "include[ \t]*<" AND target MATCHES "${gui_header_regex}")
+            if(NOT layer IN_LIST gui_layers)
+                list(APPEND faults "${relative}: <${target}> below the user interface")
+            endif()
+            continue()
+        endif()
+        if(NOT line MATCHES "include[ \t]*\"" OR NOT target MATCHES "/")
+            continue()
+        endif()
+        if(NOT EXISTS "${SOURCE_DIR}/src/${target}")
+            continue()  # a neighbour of the test or tool, not one of ours
+        endif()
+        layer_of("${SOURCE_DIR}/src/${target}" target_layer)
+        if(target_layer STREQUAL layer OR target_layer IN_LIST allowed_${layer})
+            continue()
+        endif()
+        list(APPEND faults "${relative}: \"${target}\" (${target_layer}) from ${layer}")
+    endforeach()
+endforeach()
+
+if(faults)
+    list(LENGTH faults count)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "${count} include(s) against the layering:\n  ${text}")
+endif()
+list(LENGTH files count)
+message(STATUS "layering holds in ${count} files")

@@ -1,0 +1,195 @@
+#include "window_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <thread>
+
+namespace vyk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool strip_fill(Rgb c) {
+    return near(c, {238, 239, 241}, 3) || near(c, {35, 37, 41}, 3);
+}
+
+// The first and one past the last row in which the strip's fill shows at the left edge.
+std::pair<int, int> strip_rows(const PageImage& shot) {
+    int first = -1, last = -1;
+    for (int y = 0; y < int(shot.height); ++y) {
+        if (strip_fill(pixel(shot, 2, y))) {
+            if (first < 0) first = y;
+            last = y + 1;
+        }
+    }
+    if (first < 0) return {int(shot.height), int(shot.height)};
+    return {first, last};
+}
+
+}  // namespace
+
+ScreenRect top_panel(const PageImage& shot) {
+    return {0, 0, int(shot.width), strip_rows(shot).first};
+}
+
+ScreenRect bottom_panel(const PageImage& shot) {
+    const int top = strip_rows(shot).second;
+    return {0, top, int(shot.width), int(shot.height) - top};
+}
+
+ScreenRect page_view(const PageImage& shot) {
+    const auto [first, last] = strip_rows(shot);
+    return {177, first, int(shot.width) - 177, last - first};
+}
+
+std::vector<ScreenRect> colour_boxes(const PageImage& shot, Rgb colour, ScreenRect region,
+                                     int min_size) {
+    const int w = int(shot.width);
+    std::vector<char> seen(shot.width * std::size_t(shot.height), 0);
+    std::vector<ScreenRect> boxes;
+    std::vector<std::pair<int, int>> stack;
+    const auto matches = [&](int x, int y) {
+        return region.contains(x, y) && !seen[std::size_t(y) * w + x] &&
+               near(pixel(shot, x, y), colour, 4);
+    };
+    for (int y = region.y; y < region.y + region.height; ++y) {
+        for (int x = region.x; x < region.x + region.width; ++x) {
+            if (!matches(x, y)) continue;
+            int x0 = x, y0 = y, x1 = x, y1 = y;
+            stack.push_back({x, y});
+            seen[std::size_t(y) * w + x] = 1;
+            while (!stack.empty()) {
+                auto [px, py] = stack.back();
+                stack.pop_back();
+                x0 = std::min(x0, px), x1 = std::max(x1, px);
+                y0 = std::min(y0, py), y1 = std::max(y1, py);
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    if (matches(px + dx, py + dy)) {
+                        seen[std::size_t(py + dy) * w + px + dx] = 1;
+                        stack.push_back({px + dx, py + dy});
+                    }
+                }
+            }
+            if (x1 - x0 + 1 >= min_size && y1 - y0 + 1 >= min_size)
+                boxes.push_back({x0, y0, x1 - x0 + 1, y1 - y0 + 1});
+        }
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const ScreenRect& a, const ScreenRect& b) {
+        return a.y + a.height / 2 < b.y - b.height / 2 ||
+               (!(b.y + b.height / 2 < a.y - a.height / 2) && a.x < b.x);
+    });
+    return boxes;
+}
+
+std::vector<ScreenRect> primary_buttons(const PageImage& shot) {
+    const ScreenRect top = top_panel(shot);
+    std::vector<ScreenRect> buttons;
+    for (Rgb accent : {ACCENT_LIGHT, ACCENT_DARK}) {
+        for (const ScreenRect& box : colour_boxes(shot, accent, top, 20)) {
+            // The first row only: the buttons of one row share their middle.
+            if (!buttons.empty() && std::abs(box.centre_y() - buttons[0].centre_y()) > 8) break;
+            buttons.push_back(box);
+        }
+        if (!buttons.empty()) break;
+    }
+    return buttons;
+}
+
+bool click_word(Journey& journey, const std::string& text, std::optional<ScreenRect> region) {
+    auto place = journey.wait_for_word(text, region);
+    if (!place) return false;
+    journey.click(place->centre_x(), place->centre_y());
+    return true;
+}
+
+bool choose_in_combo(Journey& journey, const std::string& shown, const std::string& entry) {
+    if (!click_word(journey, shown, top_panel(journey.shot()))) return false;
+    // The open list lies below the combo box, over the other panels.
+    auto place = journey.wait_for_word(entry);
+    if (!place) return false;
+    journey.click(place->centre_x(), place->centre_y());
+    return true;
+}
+
+bool wait_for_scanner(Journey& journey, const std::string& name) {
+    return journey.wait_for("the scanner " + name, [&](const PageImage& shot) {
+        return journey.find_word(shot, name, top_panel(shot)).has_value();
+    });
+}
+
+std::optional<std::chrono::duration<double>> scan_until(Journey& journey, std::size_t pages) {
+    const PageImage before = journey.shot();
+    const auto buttons = primary_buttons(before);
+    if (buttons.empty()) {
+        ADD_FAILURE() << "no scan button on the window ("
+                      << journey.keep(before, "no-scan-button").string() << ")";
+        return std::nullopt;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    journey.click(buttons.front().centre_x(), buttons.front().centre_y());
+    if (!journey.wait_for(std::to_string(pages) + " pages in the strip",
+                          [&](const PageImage& shot) { return strip_cells(shot).size() >= pages; }))
+        return std::nullopt;
+    return std::chrono::steady_clock::now() - start;
+}
+
+std::size_t strip_count(Journey& journey) {
+    std::size_t count = strip_cells(journey.shot()).size();
+    for (int same = 0; same < 4;) {
+        std::this_thread::sleep_for(100ms);
+        const std::size_t now = strip_cells(journey.shot()).size();
+        same = now == count ? same + 1 : 0;
+        count = now;
+    }
+    return count;
+}
+
+bool save_with_ctrl_s(Journey& journey, const fs::path& typed, const fs::path& written) {
+    journey.ctrl("s");
+    if (!journey.choose_in_dialog("Als PDF sichern", typed)) return false;
+    const auto deadline = std::chrono::steady_clock::now() + STATE_LIMIT;
+    while (!fs::exists(written)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "no file " << written;
+            return false;
+        }
+        std::this_thread::sleep_for(50ms);
+    }
+    // The status line reports the save once the file is complete.
+    return journey.wait_for_word("Gesichert", bottom_panel(journey.shot())).has_value();
+}
+
+bool add_picture(Journey& journey, const fs::path& picture, std::size_t pages) {
+    journey.ctrl("o");
+    if (!journey.choose_in_dialog("Bilder hinzufügen", picture)) return false;
+    return journey.wait_for(
+        std::to_string(pages) + " pages in the strip",
+        [&](const PageImage& shot) { return strip_cells(shot).size() >= pages; });
+}
+
+std::vector<std::string> sane_test_backend(const fs::path& folder) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "dll.conf") << "test\n";
+    // Without it the extents stop at 200 mm, short of A4.
+    std::ofstream(folder / "test.conf") << "geometry_max 400.0\n";
+    return {"SANE_CONFIG_DIR=" + folder.string()};
+}
+
+std::vector<std::string> journey_environment(const fs::path& home, std::vector<std::string> more) {
+    // No SANE backend unless the journey configures one: the machine's own configuration would
+    // probe for hardware and network scanners.
+    const fs::path no_scanners = home / "sane-none";
+    fs::create_directories(no_scanners);
+    std::ofstream(no_scanners / "dll.conf") << "";
+    fs::create_directories(home / "tmp");
+    std::vector<std::string> env{"LANGUAGE=de", "LANG=C.UTF-8",
+                                 "SANE_CONFIG_DIR=" + no_scanners.string(),
+                                 "TMPDIR=" + (home / "tmp").string(), "OMP_THREAD_LIMIT=1"};
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
+}
+
+}  // namespace vyk

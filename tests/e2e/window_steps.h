@@ -1,0 +1,63 @@
+#pragma once
+// The steps a user takes in the main window, written once for every journey: finding the tool
+// bar's buttons by their look and their words, choosing in combo boxes, saving through the save
+// dialog, adding pictures through the open dialog, and the scanner configurations.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "journey.h"
+
+namespace vyk {
+
+// The theme palette's accent, which fills the primary buttons ("Scannen", "Als PDF sichern …").
+inline constexpr Rgb ACCENT_LIGHT{10, 100, 220};
+inline constexpr Rgb ACCENT_DARK{64, 140, 255};
+
+// The window's parts as its panel fills show them: the top panel ends where the strip's fill
+// begins at the left edge; the bottom panel begins where it ends.
+ScreenRect top_panel(const PageImage& shot);
+ScreenRect bottom_panel(const PageImage& shot);
+ScreenRect page_view(const PageImage& shot);
+
+// Boxes of pixels of one colour inside `region`, at least `min_size` points wide and high,
+// in reading order (top to bottom, then left to right).
+std::vector<ScreenRect> colour_boxes(const PageImage& shot, Rgb colour, ScreenRect region,
+                                     int min_size = 12);
+// The primary buttons of the tool bar's first row, left to right: the scan button first, the
+// save button last.
+std::vector<ScreenRect> primary_buttons(const PageImage& shot);
+
+// Clicks the middle of the first word on the window that starts with `text` (inside `region`),
+// waiting for it to show. False when it never showed.
+bool click_word(Journey& journey, const std::string& text,
+                std::optional<ScreenRect> region = std::nullopt);
+// Opens the combo box that shows `shown` and picks its entry `entry`.
+bool choose_in_combo(Journey& journey, const std::string& shown, const std::string& entry);
+
+// Waits until the scanner combo names a scanner (its name starts with `name`).
+bool wait_for_scanner(Journey& journey, const std::string& name);
+// Clicks the scan button and waits until the strip shows `pages` cells. The time it took.
+std::optional<std::chrono::duration<double>> scan_until(Journey& journey, std::size_t pages);
+// The number of cells the strip shows, when it stops changing.
+std::size_t strip_count(Journey& journey);
+
+// Ctrl+S, the path typed into the save dialog, and the wait for the file `written` (the path
+// with the extension the program gives it) and for the status line to report it saved.
+bool save_with_ctrl_s(Journey& journey, const std::filesystem::path& typed,
+                      const std::filesystem::path& written);
+// "Bilder hinzufügen …" (or Ctrl+O) and the picture's path typed into the open dialog; waits
+// until the strip shows `pages` cells.
+bool add_picture(Journey& journey, const std::filesystem::path& picture, std::size_t pages);
+
+// SANE's test backend as the only scanner: the configuration written below `folder`, and the
+// environment entries that point the program's scanimage at it.
+std::vector<std::string> sane_test_backend(const std::filesystem::path& folder);
+// The environment of every journey: German as the system's language, no demo of other
+// programs' settings, one thread per Tesseract run.
+std::vector<std::string> journey_environment(const std::filesystem::path& home,
+                                             std::vector<std::string> more = {});
+
+}  // namespace vyk
