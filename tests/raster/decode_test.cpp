@@ -3,6 +3,11 @@
 #include <turbojpeg.h>
 
 #include <cstring>
+#include <utility>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 #include <string>
 
 #include "raster/codecs.h"
@@ -205,6 +210,36 @@ TEST(DecodeImage, PngDeclaringMorePixelsThanItsDataCanHoldIsRefusedBeforeAllocat
     EXPECT_GT(white.samples.size() / png.size(), 500u);
     EXPECT_TRUE(std::holds_alternative<PageImage>(decode_image(png, "white.png")));
 }
+
+#ifndef _WIN32
+// How much more memory than before the process has held at its peak, in MiB.
+long peak_growth_mib(long baseline_kib) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_maxrss - baseline_kib) / 1024;
+}
+
+// A few bytes declaring a picture of hundreds of megabytes cost no more than the rows they
+// really hold: each file is decoded in a process of its own, which answers with its growth.
+TEST(DecodeImageDeathTest, TinyFilesDeclaringHugePicturesCostLittleMemory) {
+    const std::pair<const char*, Bytes> files[] = {
+        {"png", png_claiming(12000, 12000)},
+        {"jpeg", jpeg_claiming(12000, 12000)},
+        {"tiff", tiff_claiming(20000, 20000)},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        EXPECT_EXIT(
+            {
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                const bool failed = !std::holds_alternative<PageImage>(decode_image(bytes, name));
+                std::exit(failed && peak_growth_mib(usage.ru_maxrss) < 32 ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+}
+#endif
 
 TEST(DecodeImage, DamagedFilesFailWithTheLibraryMessage) {
     const PageImage picture = test_pattern(PixelFormat::Rgb8, 40, 30);
