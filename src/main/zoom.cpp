@@ -38,8 +38,8 @@ float zoom_lower_limit(PageSize page) {
 
 float fit_factor(float width, float height, PageSize page) {
     const float fit = std::min((width - PAGE_MARGINS) / page[0], (height - PAGE_MARGINS) / page[1]);
-    // Written so that a page of no size (a quotient that is not a number) fits at the minimum.
-    return fit > SMALLEST_FIT ? fit : SMALLEST_FIT;
+    // A page of no size (a quotient that is infinite or not a number) fits at the minimum too.
+    return std::isfinite(fit) && fit > SMALLEST_FIT ? fit : SMALLEST_FIT;
 }
 
 float shown_factor(Zoom zoom, float fit, PageSize page) {

@@ -55,9 +55,11 @@ class ChildProcess {
     std::unique_ptr<Native> native_;
 };
 
-// Starts `program` (a bare name is searched on the program path) with these arguments, all
-// UTF-8 texts, in the environment and current folder of this process. Returns as soon as the
-// process exists.
+// Starts `program` with these arguments, all UTF-8 texts, in the environment and current folder
+// of this process. Returns as soon as the process exists. POSIX searches the program path for a
+// bare name; Windows never searches: there `program` is the file itself (a relative name is taken
+// from the current folder), since its search would try the program's own folder and the current
+// folder first.
 std::variant<ChildProcess, OsError> start_process(const std::string& program,
                                                   const std::vector<std::string>& arguments);
 

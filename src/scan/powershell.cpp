@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "i18n/utf8.h"
+#include "platform/command_line.h"
 
 namespace vyk {
 
@@ -48,8 +49,8 @@ std::string encode_base64(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-ScriptCommand powershell_command(std::string_view script) {
-    return {"powershell.exe",
+ScriptCommand powershell_command(std::string_view script, const std::string& program) {
+    return {program,
             {"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-EncodedCommand",
              encode_base64(encode_utf16le(script))}};
 }
@@ -61,6 +62,18 @@ ScriptCommand posix_shell_command(std::string_view script) {
 ScriptCommand script_command(std::string_view script, platform::ScriptHost host) {
     return host == platform::ScriptHost::PowerShell ? powershell_command(script)
                                                     : posix_shell_command(script);
+}
+
+std::size_t command_size(const ScriptCommand& command, platform::ScriptHost host) {
+    if (host == platform::ScriptHost::PowerShell) {
+        return encode_utf16le(platform::windows_command_line(command.program, command.arguments))
+                   .size() /
+               2;
+    }
+    std::size_t longest = command.program.size();
+    for (const std::string& argument : command.arguments)
+        longest = std::max(longest, argument.size());
+    return longest;
 }
 
 namespace {

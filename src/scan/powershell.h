@@ -26,8 +26,9 @@ std::vector<std::uint8_t> encode_utf16le(std::string_view text);
 // Standard base64 with "=" padding and no line breaks.
 std::string encode_base64(std::span<const std::uint8_t> bytes);
 
-// powershell.exe with its six arguments, the last one the encoded script.
-ScriptCommand powershell_command(std::string_view script);
+// powershell.exe (by its full path) with its six arguments, the last one the encoded script.
+ScriptCommand powershell_command(std::string_view script,
+                                 const std::string& program = platform::powershell_program());
 
 // /bin/sh running the script text.
 ScriptCommand posix_shell_command(std::string_view script);
@@ -35,6 +36,12 @@ ScriptCommand posix_shell_command(std::string_view script);
 // The command that runs a script on the given host.
 ScriptCommand script_command(std::string_view script,
                              platform::ScriptHost host = platform::SCRIPT_HOST);
+
+// How long the command is in the measure of the host's limit (platform::command_limit): the
+// UTF-16 code units of the whole Windows command line, or the bytes of the longest argument
+// (the script) for the POSIX shell.
+std::size_t command_size(const ScriptCommand& command,
+                         platform::ScriptHost host = platform::SCRIPT_HOST);
 
 // A value made safe to stand between the single quotes of a script literal, so that it cannot
 // end the literal: PowerShell reads a doubled quote (its typographic quotes included) as one

@@ -1,5 +1,6 @@
 #include "ui/busy_overlay.h"
 
+#include <cfloat>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,23 @@ constexpr float GAP_BEFORE_BUTTON_PT = 6.0f;
 void centre_next(float left, float width, float item_width) {
     ImGui::SetCursorScreenPos(
         ImVec2(left + (width - item_width) / 2, ImGui::GetCursorScreenPos().y));
+}
+
+// A text longer than the column goes on in further lines, each in the middle.
+void centred_wrapped_text(std::string_view text, float left, float width) {
+    ImFont* font = ImGui::GetFont();
+    const float size = ImGui::GetFontSize();
+    const char* line = text.data();
+    const char* end = text.data() + text.size();
+    while (line < end) {
+        const char* line_end = font->CalcWordWrapPositionA(1.0f, line, end, width);
+        if (line_end == line) line_end = line + 1;  // a word wider than the column
+        centre_next(left, width, font->CalcTextSizeA(size, FLT_MAX, 0, line, line_end).x);
+        ImGui::TextUnformatted(line, line_end);
+        line = line_end;
+        while (line < end && *line == ' ')
+            ++line;
+    }
 }
 
 std::string_view job_text(bool ocr, bool scanning, bool saving) {
@@ -52,10 +70,8 @@ void busy_overlay_content(bool ocr, bool scanning, const CancelFlag& cancel_flag
     spinner(SPINNER_PT);
     ImGui::Dummy(ImVec2(0, pt(GAP_AFTER_SPINNER_PT)));
 
-    const std::string text(job_text(ocr, scanning, saving));
     ImGui::PushFont(bold_font());
-    centre_next(left, width, ImGui::CalcTextSize(text.c_str()).x);
-    ImGui::TextUnformatted(text.c_str());
+    centred_wrapped_text(job_text(ocr, scanning, saving), left, width);
     ImGui::PopFont();
 
     if (!scanning) return;

@@ -36,8 +36,8 @@ std::vector<std::string> script_output(std::string_view language,
 std::string write_png(const fs::path& path, const std::vector<std::string>& lines) {
     auto png = encode_png(print_text_page(900, 200, lines, 40).image);
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(std::get<0>(png).data()),
-               std::streamsize(std::get<0>(png).size()));
+        .write(reinterpret_cast<const char*>(png.value().data()),
+               std::streamsize(png.value().size()));
     return path.string();
 }
 }  // namespace
@@ -91,6 +91,46 @@ TEST(OcrScript, AnswersNoOcrWithoutTesseractOrItsModel) {
     }
     EXPECT_EQ(script_output("it-IT", paths), std::vector<std::string>{"ERROR|NOOCR"});
     EXPECT_EQ(script_output("de-DE", {}), std::vector<std::string>{"DONE"});
+}
+
+TEST(OcrBatches, AreTheLargestConsecutiveRunsThatFit) {
+    // For the POSIX shell a command measures its script's bytes: "set -- " and 10 bytes per
+    // quoted eight-letter path, with a blank between two of them, so k paths take 6 + 11k.
+    using platform::ScriptHost;
+    const std::string script = "set -- @@FILES@@";
+    std::vector<std::string> ten;
+    for (char c = 'a'; c < 'a' + 10; ++c)
+        ten.push_back(std::string(8, c));
+    std::vector<std::string> one_long = {"aaaaaaaa", std::string(30, 'b'), "cccccccc", "dddddddd"};
+    using Batches = std::vector<std::pair<std::size_t, std::size_t>>;
+    struct Case {
+        std::vector<std::string> paths;
+        std::size_t limit;
+        std::optional<Batches> batches;
+    };
+    Batches one_by_one;
+    for (std::size_t i = 0; i < ten.size(); ++i)
+        one_by_one.push_back({i, 1});
+    for (const Case& c : std::vector<Case>{
+             {ten, 116, Batches{{0, 10}}},                // all of them exactly
+             {ten, 115, Batches{{0, 9}, {9, 1}}},         // one byte short
+             {ten, 50, Batches{{0, 4}, {4, 4}, {8, 2}}},  // three runs, the last one shorter
+             {ten, 17, one_by_one},
+             {ten, 16, std::nullopt},                          // not even one page fits
+             {one_long, 48, Batches{{0, 1}, {1, 1}, {2, 2}}},  // the long path runs alone
+             {one_long, 38, std::nullopt},                     // ... or not at all
+             {{}, 7, Batches{{0, 0}}},                         // no pages: one empty run
+             {{}, 6, std::nullopt},
+         }) {
+        auto batches = plan_ocr_batches(script, "de-DE", c.paths, c.limit, ScriptHost::PosixShell);
+        SCOPED_TRACE("limit " + std::to_string(c.limit));
+        ASSERT_EQ(batches.has_value(), c.batches.has_value());
+        if (!batches) continue;
+        Batches got;
+        for (const OcrBatch& batch : *batches)
+            got.push_back({batch.first, batch.count});
+        EXPECT_EQ(got, *c.batches);
+    }
 }
 
 }  // namespace vyk

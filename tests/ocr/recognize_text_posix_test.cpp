@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "i18n/path_text.h"
+#include "ocr/ocr_script.h"
 #include "ocr/recognize_text.h"
 #include "ocr_pages.h"
 #include "platform/process_id.h"
+#include "scan/powershell.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -181,14 +185,88 @@ TEST_F(RecognizeTextTest, APageCopyThatCannotBeWrittenGivesTheSystemsText) {
     EXPECT_FALSE(fs::exists(run_folder()));
 }
 
-TEST_F(RecognizeTextTest, AScriptTooLongForTheCommandLineCannotStartAndWarns) {
-    // The file list travels inside the command line, which holds some 128 KiB per argument here.
-    PageImage dot{PixelFormat::Gray8, 1, 1, {255}};
-    std::vector<SharedImage> images(3000, share(dot));
-    OcrResult result = recognize_text(images, "de-DE");
+// Long documents: the script runs over consecutive batches of pages whose commands fit a
+// limit, here one set small enough that a few pages need several runs.
+class BatchedRecognitionTest : public RecognizeTextTest {
+  protected:
+    // The command that runs the script over the copies of the first `count` pages.
+    std::size_t command_for_pages(std::size_t count) const {
+        std::vector<std::string> paths;
+        for (std::size_t i = 0; i < count; ++i)
+            paths.push_back(path_text(run_folder() / ("page_" + std::to_string(i) + ".png")));
+        return command_size(script_command(fill_ocr_script(ocr_script_template(), "de-DE", paths)));
+    }
+
+    static std::vector<SharedImage> numbered_pages(std::size_t count) {
+        std::vector<SharedImage> images;
+        for (std::size_t i = 0; i < count; ++i)
+            images.push_back(
+                share(print_text_page(700, 160, {"Seite " + std::to_string(100 + i)}, 40).image));
+        return images;
+    }
+};
+
+bool same_words(const std::vector<OcrWord>& a, const std::vector<OcrWord>& b) {
+    return std::ranges::equal(a, b, [](const OcrWord& x, const OcrWord& y) {
+        return x.text == y.text && x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h;
+    });
+}
+
+TEST_F(BatchedRecognitionTest, ThreeBatchesGiveTheWordsOfOneRun) {
+    std::vector<SharedImage> images = numbered_pages(6);
+    std::size_t limit = command_for_pages(2);  // the page numbers 0 to 5 are one digit long
+
+    OcrResult one_run = recognize_text(images, "de-DE");
+    OcrResult batched = recognize_text(images, "de-DE", limit);
+    ASSERT_FALSE(one_run.warning) << *one_run.warning;
+    ASSERT_FALSE(batched.warning) << *batched.warning;
+    ASSERT_EQ(batched.words.size(), images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        EXPECT_EQ(one_run.words[i].size(), 2u) << "page " << i;
+        EXPECT_TRUE(same_words(batched.words[i], one_run.words[i])) << "page " << i;
+    }
+    EXPECT_FALSE(fs::exists(run_folder()));
+}
+
+TEST_F(BatchedRecognitionTest, AFailingPageInTheSecondBatchGivesTheWarningOfOneRun) {
+    // The copy of page 3 is written into the null device, so the engine finds an empty file.
+    auto plant_unreadable_copy = [&] {
+        fs::create_directories(run_folder());
+        fs::create_symlink("/dev/null", run_folder() / "page_3.png");
+    };
+    std::vector<SharedImage> images = numbered_pages(6);
+    plant_unreadable_copy();
+    OcrResult one_run = recognize_text(images, "de-DE");
+    plant_unreadable_copy();
+    OcrResult batched = recognize_text(images, "de-DE", command_for_pages(2));
+
+    ASSERT_TRUE(one_run.warning);
+    EXPECT_TRUE(one_run.warning->starts_with("Texterkennung fehlgeschlagen: ")) << *one_run.warning;
+    EXPECT_EQ(batched.warning, one_run.warning);
+    ASSERT_EQ(batched.words.size(), images.size());
+    for (const auto& words : batched.words)
+        EXPECT_TRUE(words.empty());  // the words of the first batch are dropped too
+}
+
+TEST_F(BatchedRecognitionTest, NoEngineInABatchGivesTheNoEngineWarning) {
+    TempDir empty_models;
+    ScopedEnv models;
+    models.set("TESSDATA_PREFIX", empty_models.path().string());
+    std::vector<SharedImage> images = numbered_pages(3);
+    OcrResult result = recognize_text(images, "de-DE", command_for_pages(1));
+    EXPECT_EQ(result.warning, NOOCR_WARNING);
+    ASSERT_EQ(result.words.size(), images.size());
+    for (const auto& words : result.words)
+        EXPECT_TRUE(words.empty());
+}
+
+TEST_F(BatchedRecognitionTest, APageTooLongForAnyCommandCannotStartAndWarns) {
+    std::vector<SharedImage> images = numbered_pages(2);
+    OcrResult result = recognize_text(images, "de-DE", command_for_pages(1) - 1);
     EXPECT_EQ(result.warning,
               "PowerShell konnte nicht gestartet werden: Argument list too long (os error 7)");
     EXPECT_EQ(result.words.size(), images.size());
+    EXPECT_TRUE(result.words[0].empty() && result.words[1].empty());
     EXPECT_FALSE(fs::exists(run_folder()));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/process.h"
+#include "platform/script_host.h"
 
 namespace vyk {
 
@@ -76,6 +77,16 @@ TEST(ChildProcess, TerminateEndsTheWholeGroup) {
     EXPECT_EQ(read_all(*pipe), "");
     EXPECT_TRUE(child.wait());
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(30));
+}
+
+TEST(ChildProcess, TheShellTakesAScriptOfTheHostsLimitAndNotOneByteMore) {
+    // A script of nothing but a comment, exactly as long as the limit allows.
+    std::string script = "#" + std::string(platform::POSIX_SHELL_COMMAND_LIMIT - 1, 'x');
+    auto child = start(script);
+    EXPECT_TRUE(child.wait());
+    auto too_long = platform::start_process("/bin/sh", {"-c", script + "x"});
+    ASSERT_TRUE(std::holds_alternative<platform::OsError>(too_long));
+    EXPECT_EQ(std::get<platform::OsError>(too_long).code, platform::command_too_long_error());
 }
 
 }  // namespace vyk

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "raster/codecs.h"
+#include "support/error_of.h"
 #include "support/image_files.h"
 
 namespace vyk {
@@ -19,20 +20,20 @@ namespace {
 
 PageImage decode_ok(const Bytes& bytes, const std::string& name = "file") {
     auto result = decode_image(bytes, name);
-    if (auto* error = std::get_if<std::string>(&result)) {
-        ADD_FAILURE() << "decoding failed: " << *error;
+    if (!result) {
+        ADD_FAILURE() << "decoding failed: " << result.error();
         return {};
     }
-    return std::get<PageImage>(std::move(result));
+    return std::move(result).value();
 }
 
 std::string decode_error(const Bytes& bytes, const std::string& name = "file") {
     auto result = decode_image(bytes, name);
-    if (std::holds_alternative<PageImage>(result)) {
+    if (result.has_value()) {
         ADD_FAILURE() << "decoded what should have failed";
         return {};
     }
-    return std::get<std::string>(result);
+    return error_of(result);
 }
 
 void expect_same_pixels(const PageImage& actual, const PageImage& expected) {
@@ -208,7 +209,7 @@ TEST(DecodeImage, PngDeclaringMorePixelsThanItsDataCanHoldIsRefusedBeforeAllocat
     std::fill(white.samples.begin(), white.samples.end(), 255);
     const Bytes png = make_png(white);
     EXPECT_GT(white.samples.size() / png.size(), 500u);
-    EXPECT_TRUE(std::holds_alternative<PageImage>(decode_image(png, "white.png")));
+    EXPECT_TRUE(decode_image(png, "white.png").has_value());
 }
 
 #ifndef _WIN32
@@ -233,7 +234,7 @@ TEST(DecodeImageDeathTest, TinyFilesDeclaringHugePicturesCostLittleMemory) {
             {
                 rusage usage{};
                 getrusage(RUSAGE_SELF, &usage);
-                const bool failed = !std::holds_alternative<PageImage>(decode_image(bytes, name));
+                const bool failed = !decode_image(bytes, name).has_value();
                 std::exit(failed && peak_growth_mib(usage.ru_maxrss) < 32 ? 0 : 1);
             },
             testing::ExitedWithCode(0), "");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -29,7 +30,7 @@ PageImage gray_page(std::uint32_t width, std::uint32_t height) {
 std::filesystem::path write_png(const TempDir& dir, const std::string& name,
                                 const PageImage& image) {
     auto path = dir / name;
-    auto bytes = std::get<std::vector<std::uint8_t>>(encode_png(image));
+    auto bytes = encode_png(image).value();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
@@ -160,6 +161,38 @@ TEST(ScanRun, EndsByDoneCancelOrAnUnexpectedEnd) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(is_summary(messages[0], {0, 0, false}));
     }
+}
+
+// The Windows scan script cannot run here (no PowerShell, no WIA); what it does with a paper
+// larger than the bed and with a feeder the scanner lacks is checked on its text.
+TEST(WindowsScanScript, ClampsExtentsToTheRangeMaximumAndAnswersAMissingFeederAsEmpty) {
+    std::ifstream file(std::string(VYK_SOURCE_DIR) + "/assets/scripts/windows/scan.ps1",
+                       std::ios::binary);
+    const std::string script{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(script.empty());
+
+    // A WIA property's range maximum is SubTypeMax; SubType is only the kind of its range.
+    std::size_t set_ext = script.find("function SetExt(");
+    ASSERT_NE(set_ext, std::string::npos);
+    std::string body = script.substr(set_ext, script.find("\n}\n", set_ext) - set_ext);
+    EXPECT_NE(body.find("$max = $prop.SubTypeMax"), std::string::npos) << body;
+    EXPECT_EQ(script.find("SubType.Max"), std::string::npos);
+
+    // The feeder: when it cannot be selected, one ERROR line and the end, before any transfer.
+    const std::string check = "if (-not (SetP $device.Properties 'Document Handling Select' 1))";
+    std::size_t at = script.find(check);
+    ASSERT_NE(at, std::string::npos);
+    std::size_t answer = script.find("L '", at) + 3;
+    std::string line = script.substr(answer, script.find('\'', answer) - answer);
+    EXPECT_LT(script.find("exit", answer), script.find("}", answer));
+    EXPECT_LT(answer, script.find(".Transfer("));
+
+    LanguageGuard german(Language::German);
+    ScanHarness harness("wia-device");
+    auto messages = run_lines(harness, {line});
+    ASSERT_EQ(messages.size(), 1u) << line;
+    EXPECT_EQ(std::get<ScanFailed>(messages[0]).text,
+              "Kein Papier eingelegt. Bitte ein Dokument einlegen und erneut scannen.");
 }
 
 }  // namespace vyk

@@ -5,9 +5,13 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "ocr/ocr_script.h"
 #include "platform/process.h"
+#include "platform/script_host.h"
 #include "scan/output_lines.h"
 #include "scan/powershell.h"
 
@@ -50,6 +54,50 @@ TEST(EncodedCommand, MatchesIconvAndBase64ForEveryPaddingAndNonAsciiText) {
         SCOPED_TRACE(text);
         EXPECT_EQ(encode_base64(encode_utf16le(text)), iconv_base64(text));
     }
+}
+
+TEST(EncodedCommand, EachOcrBatchIsTheLongestWindowsCommandLineThatIconvAndBase64Allow) {
+    using platform::ScriptHost;
+    std::ifstream file(std::string(VYK_SOURCE_DIR) + "/assets/scripts/windows/ocr.ps1",
+                       std::ios::binary);
+    const std::string script{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_NE(script.find("@@FILES@@"), std::string::npos);
+    // Page copies in the temporary folder of a user whose name is not ASCII.
+    std::vector<std::string> paths;
+    for (int i = 0; i < 300; ++i) {
+        paths.push_back("C:\\Users\\Zoë Müller\\AppData\\Local\\Temp\\Vyk Orvel\\ocr_4242\\page_" +
+                        std::to_string(i) + ".png");
+    }
+    // The command line as Windows gets it, with the script encoded by the system's tools; it
+    // is ASCII throughout, so its length in UTF-16 code units is its length in bytes.
+    auto independent_length = [&](std::size_t first, std::size_t count) {
+        std::string filled = fill_ocr_script(
+            script, "de-DE", std::span(paths).subspan(first, count), ScriptHost::PowerShell);
+        std::string line = "\"" + platform::powershell_program() +
+                           "\" -NoProfile -NonInteractive -ExecutionPolicy Bypass "
+                           "-EncodedCommand " +
+                           iconv_base64(filled);
+        EXPECT_EQ(
+            command_size(script_command(filled, ScriptHost::PowerShell), ScriptHost::PowerShell),
+            line.size());
+        return line.size();
+    };
+    auto batches = plan_ocr_batches(script, "de-DE", paths, platform::POWERSHELL_COMMAND_LIMIT,
+                                    ScriptHost::PowerShell);
+    ASSERT_TRUE(batches);
+    ASSERT_GE(batches->size(), 2u);
+    std::size_t next = 0;
+    for (const OcrBatch& batch : *batches) {
+        SCOPED_TRACE("batch from page " + std::to_string(batch.first));
+        EXPECT_EQ(batch.first, next);
+        EXPECT_LE(independent_length(batch.first, batch.count), platform::POWERSHELL_COMMAND_LIMIT);
+        if (batch.first + batch.count < paths.size()) {
+            EXPECT_GT(independent_length(batch.first, batch.count + 1),
+                      platform::POWERSHELL_COMMAND_LIMIT);
+        }
+        next = batch.first + batch.count;
+    }
+    EXPECT_EQ(next, paths.size());
 }
 
 TEST(ScriptQuoting, ShellValuesComeBackUnchangedAndRunNothing) {

@@ -23,7 +23,7 @@ TEST(EncodedCommand, GivesTwoBytesPerCodeUnitLowByteFirst) {
 
 TEST(EncodedCommand, PowerShellGetsExactlyTheSixArguments) {
     ScriptCommand command = powershell_command("L 'DONE'");
-    EXPECT_EQ(command.program, "powershell.exe");
+    EXPECT_EQ(command.program, platform::powershell_program());
     EXPECT_EQ(
         command.arguments,
         (std::vector<std::string>{"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass",

@@ -10,7 +10,9 @@ function SetP($props, [string]$name, $value) {
 function SetExt($props, [string]$name, $value) {
     try {
         $prop = $props.Item($name)
-        $max = $prop.SubType.Max
+        # The largest extent of the bed at the resolution set, where the driver gives a range.
+        $max = 0
+        try { $max = $prop.SubTypeMax } catch { }
         if ($max -gt 0 -and $value -gt $max) { $value = $max }
         $prop.Value = [int]$value
     } catch { }
@@ -36,7 +38,12 @@ try {
     if ($null -eq $device) { throw 'Scanner nicht gefunden' }
 
     if ($feeder -eq 1) {
-        $null = SetP $device.Properties 'Document Handling Select' 1
+        # A scanner without a feeder would scan its glass instead, page after page: it is
+        # answered as an empty feeder, before anything is transferred.
+        if (-not (SetP $device.Properties 'Document Handling Select' 1)) {
+            L 'ERROR|80210003|The document feeder cannot be selected.'
+            exit
+        }
         $null = SetP $device.Properties 'Pages' 1
     } else {
         $null = SetP $device.Properties 'Document Handling Select' 2

@@ -74,16 +74,15 @@ void ignore_file_size_signal() {
     (void)ignored;
 }
 
-std::optional<std::string> write_replacement(const std::filesystem::path& path,
-                                             std::vector<iovec> pieces) {
+Result<void> write_replacement(const std::filesystem::path& path, std::vector<iovec> pieces) {
     ignore_file_size_signal();
     std::optional<std::filesystem::path> resolved = resolve_link(path);
-    if (!resolved) return os_error_text(ELOOP);
+    if (!resolved) return std::unexpected(os_error_text(ELOOP));
     const std::filesystem::path& target = *resolved;
     remove_stale_replacements(target);
     std::filesystem::path temporary;
     int fd = create_sibling(target, temporary);
-    if (fd < 0) return last_os_error_text();
+    if (fd < 0) return std::unexpected(last_os_error_text());
 
     bool written = copy_mode(fd, target) && write_all(fd, std::move(pieces)) && ::fsync(fd) == 0;
     int error = errno;
@@ -91,20 +90,19 @@ std::optional<std::string> write_replacement(const std::filesystem::path& path,
         written = false;
         error = errno;
     }
-    if (written && ::rename(temporary.c_str(), target.c_str()) == 0) return std::nullopt;
+    if (written && ::rename(temporary.c_str(), target.c_str()) == 0) return {};
     if (written) error = errno;
     ::unlink(temporary.c_str());
-    return os_error_text(error);
+    return std::unexpected(os_error_text(error));
 }
 }  // namespace
 
-std::optional<std::string> replace_file(const std::filesystem::path& path,
-                                        std::span<const std::uint8_t> bytes) {
+Result<void> replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     return write_replacement(path, {piece_of(bytes)});
 }
 
-std::optional<std::string> replace_file(const std::filesystem::path& path,
-                                        std::span<const std::vector<std::uint8_t>> pieces) {
+Result<void> replace_file(const std::filesystem::path& path,
+                          std::span<const std::vector<std::uint8_t>> pieces) {
     std::vector<iovec> list;
     list.reserve(pieces.size());
     for (const auto& piece : pieces) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/command_line.h"
 #include "platform/windows/wide.h"
 
 namespace vyk {
@@ -27,43 +28,6 @@ struct Handle {
     explicit operator bool() const { return value != nullptr; }
     HANDLE release() { return std::exchange(value, nullptr); }
 };
-
-// One argument as the C runtime of the child splits its command line again: bare when it has
-// no blank and no quote, else in quotes with each quote escaped and backslashes doubled where
-// they come before a quote.
-void append_argument(std::wstring& line, const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-        line += argument;
-        return;
-    }
-    line += L'"';
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == L'"') {
-            line.append(backslashes * 2 + 1, L'\\');
-        } else {
-            line.append(backslashes, L'\\');
-        }
-        backslashes = 0;
-        line += c;
-    }
-    line.append(backslashes * 2, L'\\');
-    line += L'"';
-}
-
-std::wstring command_line(const std::string& program, const std::vector<std::string>& arguments) {
-    // The program name is the first word; quotes suffice, as a file name holds no quote.
-    std::wstring line = L"\"" + windows::widen(program) + L"\"";
-    for (const std::string& argument : arguments) {
-        line += L' ';
-        append_argument(line, windows::widen(argument));
-    }
-    return line;
-}
 
 Handle open_null_device() {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
@@ -174,13 +138,16 @@ std::variant<ChildProcess, OsError> start_process(const std::string& program,
     startup.StartupInfo.hStdError = null_device.value;
     startup.lpAttributeList = inherited.list();
 
-    std::wstring line = command_line(program, arguments);
+    // The program is named as the application itself, so Windows never searches for it (in
+    // the program's own folder and the current folder first).
+    std::wstring application = windows::widen(program);
+    std::wstring line = windows::widen(windows_command_line(program, arguments));
     PROCESS_INFORMATION started{};
     // Suspended until it is in its job, so nothing it starts can escape the job.
     DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT |
                   CREATE_UNICODE_ENVIRONMENT;
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr,
-                        &startup.StartupInfo, &started)) {
+    if (!CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                        nullptr, &startup.StartupInfo, &started)) {
         return last_error();
     }
     auto native = std::make_unique<ChildProcess::Native>();
