@@ -3,6 +3,7 @@
 // frame that the jump returns to.
 
 #include <png.h>
+#include <zlib.h>
 
 #include <bit>
 #include <csetjmp>
@@ -127,9 +128,15 @@ int png_color_type(PixelFormat format) {
     }
 }
 
-bool write_png(png_structp png, png_infop info, const PageImage& image, PngWriteState& state) {
+bool write_png(png_structp png, png_infop info, const PageImage& image, PngCompression compression,
+               PngWriteState& state) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &state, write_to_memory, flush_nothing);
+    if (compression == PngCompression::Fast) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        png_set_compression_strategy(png, Z_RLE);
+        png_set_compression_level(png, 1);
+    }
     png_set_IHDR(png, info, image.width, image.height, int(sample_size(image.format)) * 8,
                  png_color_type(image.format), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -185,15 +192,16 @@ Result<PageImage> decode_png(std::span<const std::uint8_t> bytes) {
     return std::move(state.image);
 }
 
-Result<std::vector<std::uint8_t>> encode_png(const PageImage& image) {
+Result<std::vector<std::uint8_t>> encode_png(const PageImage& image, PngCompression compression) {
     if (is_float(image.format)) {
-        return encode_png(image.format == PixelFormat::Rgb32F ? to_rgb8(image) : to_rgba8(image));
+        return encode_png(image.format == PixelFormat::Rgb32F ? to_rgb8(image) : to_rgba8(image),
+                          compression);
     }
     if (image.width == 0 || image.height == 0) return std::unexpected("image has no pixels");
     PngWriteState state;
     PngHandles handles(false, state.message);
     if (!handles.info) return std::unexpected("libpng could not start");
-    const bool ok = write_png(handles.png, handles.info, image, state);
+    const bool ok = write_png(handles.png, handles.info, image, compression, state);
     if (!ok) return std::unexpected(std::string(state.message.text));
     return std::move(state.out);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/windows/com.h"
+#include "toolkit/prerendered_icons.h"
 #include "toolkit/svg_rasterizer.h"
 
 namespace vyk {
@@ -92,9 +93,8 @@ PageImage straight_rgba(const std::vector<std::uint8_t>& bgra, std::uint32_t wid
     return image;
 }
 
-}  // namespace
-
-Result<PageImage> rasterize_svg(std::string_view svg, std::uint32_t width, std::uint32_t height) {
+Result<PageImage> rasterize_with_direct2d(std::string_view svg, std::uint32_t width,
+                                          std::uint32_t height) {
     if (width == 0 || height == 0) return std::unexpected("empty image size");
     ComApartment apartment;
 
@@ -141,6 +141,16 @@ Result<PageImage> rasterize_svg(std::string_view svg, std::uint32_t width, std::
     result = bitmap->CopyPixels(nullptr, width * 4, static_cast<UINT>(bgra.size()), bgra.data());
     if (FAILED(result)) return failure("IWICBitmap::CopyPixels", result);
     return straight_rgba(bgra, width, height);
+}
+
+}  // namespace
+
+// Where Direct2D cannot draw SVG, the built-in icons come from the pictures made at build time.
+Result<PageImage> rasterize_svg(std::string_view svg, std::uint32_t width, std::uint32_t height) {
+    auto drawn = rasterize_with_direct2d(svg, width, height);
+    if (drawn) return drawn;
+    if (auto icon = prerendered_icon(svg, width, height)) return *std::move(icon);
+    return drawn;
 }
 
 }  // namespace vyk

@@ -8,13 +8,13 @@
 
 #include "i18n/translate.h"
 #include "i18n/ui_language.h"
-#include "main/app_create.h"
 #include "main/page_list.h"
 #include "scan/discovery.h"
 #include "support/draw_lists.h"
 #include "support/headless_ui.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/test_app.h"
 #include "ui/frame.h"
 #include "ui/icon_numbers.h"
 #include "ui/widgets.h"
@@ -34,7 +34,7 @@ class ToolBarTest : public testing::Test {
   protected:
     ToolBarTest() {
         env.set("APPDATA", dir.path().string()).set("LANGUAGE", "de_DE");
-        app = create_app(parse_startup_options({"vyk-orvel"}), harness.ui());
+        app = started_app({}, harness.ui());
         frame();
     }
     ~ToolBarTest() override { UI_LANGUAGE.store(0); }
