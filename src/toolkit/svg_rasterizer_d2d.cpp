@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 #include <wincodec.h>
 
+#include <atomic>
 #include <cstdio>
 
 #include "platform/windows/com.h"
@@ -93,6 +94,13 @@ PageImage straight_rgba(const std::vector<std::uint8_t>& bgra, std::uint32_t wid
     return image;
 }
 
+// Set once Direct2D has shown that it has no SVG renderer: asking it again costs the setting up
+// of its factories for every drawing.
+std::atomic<bool>& svg_renderer_missing() {
+    static std::atomic<bool> missing{false};
+    return missing;
+}
+
 Result<PageImage> rasterize_with_direct2d(std::string_view svg, std::uint32_t width,
                                           std::uint32_t height) {
     if (width == 0 || height == 0) return std::unexpected("empty image size");
@@ -119,7 +127,10 @@ Result<PageImage> rasterize_with_direct2d(std::string_view svg, std::uint32_t wi
     if (FAILED(result)) return failure("ID2D1Factory::CreateWicBitmapRenderTarget", result);
     Com<SvgDeviceContext> context;
     result = target->QueryInterface(SVG_DEVICE_CONTEXT_ID, context.out_void());
-    if (FAILED(result)) return failure("Direct2D SVG renderer (ID2D1DeviceContext5)", result);
+    if (FAILED(result)) {
+        svg_renderer_missing().store(true, std::memory_order_relaxed);
+        return failure("Direct2D SVG renderer (ID2D1DeviceContext5)", result);
+    }
 
     Com<IStream> stream;
     *stream.out() =
@@ -147,6 +158,9 @@ Result<PageImage> rasterize_with_direct2d(std::string_view svg, std::uint32_t wi
 
 // Where Direct2D cannot draw SVG, the built-in icons come from the pictures made at build time.
 Result<PageImage> rasterize_svg(std::string_view svg, std::uint32_t width, std::uint32_t height) {
+    if (svg_renderer_missing().load(std::memory_order_relaxed)) {
+        if (auto icon = prerendered_icon(svg, width, height)) return *std::move(icon);
+    }
     auto drawn = rasterize_with_direct2d(svg, width, height);
     if (drawn) return drawn;
     if (auto icon = prerendered_icon(svg, width, height)) return *std::move(icon);

@@ -32,10 +32,13 @@ std::string icon_name(std::size_t n) {
 
 class ToolBarTest : public testing::Test {
   protected:
+    // German on every system (Windows takes its language from the user's settings, not from
+    // the environment); the settings file that the first frame writes for it is removed again.
     ToolBarTest() {
-        env.set("APPDATA", dir.path().string()).set("LANGUAGE", "de_DE");
-        app = started_app({}, harness.ui());
+        env.set("APPDATA", dir.path().string());
+        app = started_app({"--lang", "de"}, harness.ui());
         frame();
+        std::filesystem::remove(dir / "Vyk Orvel" / "settings.txt");
     }
     ~ToolBarTest() override { UI_LANGUAGE.store(0); }
 
