@@ -88,11 +88,14 @@ int run_benchmark(int argc, char** argv) {
                                         std::to_string(cores) +
                                         " -I{} tesseract {} - -l deu tsv >/dev/null 2>&1";
 
+    const Clock::time_point recognition_start = Clock::now();
     const OcrResult recognised = recognize_text(images, "de-DE");
+    const double recognition = seconds_since(recognition_start);
     const auto [word_count, digest] = word_digest(recognised);
     std::printf(
-        "%zu noisy pages (colour and grey), %u cores; words recognised: %zu, digest %016zx\n",
-        page_count, cores, word_count, digest);
+        "%zu noisy pages (colour and grey), %u cores; words recognised: %zu, digest %016zx; "
+        "recognition alone (copies and engine, once, before the rounds) %.2f s\n",
+        page_count, cores, word_count, digest, recognition);
     if (recognised.warning) std::printf("warning: %s\n", recognised.warning->c_str());
 
     std::vector<double> save_times, tesseract_times, ratios;

@@ -6,7 +6,7 @@ packages="g++ cmake ninja-build pkg-config libimgui-dev libglfw3-dev libgl-dev l
   libstb-dev librsvg2-dev libcairo2-dev libgtk-3-dev fonts-dejavu-core sane-utils tesseract-ocr tesseract-ocr-deu
   tesseract-ocr-fra"
 if [ "${1:-}" = "test" ]; then
-  packages="$packages libgtest-dev googletest xvfb xauth xdotool x11-utils qpdf poppler-utils
+  packages="$packages libgtest-dev googletest xvfb xauth xdotool x11-utils x11-xkb-utils qpdf poppler-utils
   mupdf-tools libjpeg-turbo-progs libbenchmark-dev openssl libxtst-dev"
 fi
 missing=""

@@ -262,19 +262,25 @@ std::optional<PreviewArea> find_paper(const GreyPreview& preview) {
 
 // The dark pixels of the preview, thinned to every step-th so that a search stays bounded; none
 // when the page shows no ink, when too few pixels are dark to show lines or when most of the
-// page is dark. When the sheet lies on a scanner bed of another brightness, only the pixels on
-// the sheet count: a dark bed falls into the ink's class, and its straight borders along the
-// scan's edges would otherwise outweigh the lines of text and hold the search at 0°.
+// page is dark. When the sheet lies on a scanner bed of another brightness, only the dark pixels
+// on the sheet take part (and at least as many of them as a page needs): a dark bed falls into
+// the ink's class, and its straight borders along the scan's edges would otherwise outweigh the
+// lines of text and hold the search at 0°.
 std::vector<SkewPoint> skew_points(const GreyPreview& preview) {
     const Histogram histogram = histogram_of(preview.pixels);
     const std::uint64_t pixel_count = std::uint64_t(preview.width) * preview.height;
     const InkThreshold ink = otsu_threshold(histogram, static_cast<double>(pixel_count));
     if (ink.contrast < MIN_INK_CONTRAST) return {};
     const int threshold = ink.threshold;
+    std::uint64_t dark = 0;
+    for (int t = 0; t < threshold; ++t)
+        dark += histogram[t];
+    if (dark < MIN_DARK_POINTS || dark > pixel_count / 2) return {};
+
     PreviewArea area{0, 0, preview.width, preview.height};
-    if (const std::optional<PreviewArea> paper = find_paper(preview)) {
-        if (paper->left < paper->right && paper->top < paper->bottom) area = *paper;
-    }
+    const std::optional<PreviewArea> paper = find_paper(preview);
+    const bool on_bed = paper && paper->left < paper->right && paper->top < paper->bottom;
+    if (on_bed) area = *paper;
     const auto each_dark = [&](const auto& take) {
         for (std::uint32_t y = area.top; y < area.bottom; ++y) {
             const std::uint8_t* row = preview.pixels.data() + std::size_t(y) * preview.width;
@@ -282,9 +288,11 @@ std::vector<SkewPoint> skew_points(const GreyPreview& preview) {
                 if (row[x] < threshold) take(x, y);
         }
     };
-    std::uint64_t dark = 0;
-    each_dark([&](std::uint32_t, std::uint32_t) { ++dark; });
-    if (dark < MIN_DARK_POINTS || dark > pixel_count / 2) return {};
+    if (on_bed) {
+        dark = 0;
+        each_dark([&](std::uint32_t, std::uint32_t) { ++dark; });
+        if (dark < MIN_DARK_POINTS) return {};
+    }
 
     const std::uint64_t step = std::max<std::uint64_t>(1, dark / POINTS_PER_SEARCH);
     std::vector<SkewPoint> points;
