@@ -66,7 +66,7 @@ class StatusBarTest : public testing::Test {
             DARK_MODE.store(harness.backend().dark_now ? 1 : 0);
             begin_bottom_panel("##bottom_panel", {14, 6}, IM_COL32(246, 246, 247, 255));
             status_panel(app);
-            end_panel();
+            end_strip(harness.ui());
         };
     }
     // The bottom panel takes its height from the frame before, and the right-to-left row its
