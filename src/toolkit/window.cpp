@@ -85,12 +85,30 @@ float monitor_content_scale() {
     return x > 0 ? x : 1.0f;
 }
 
-GLFWwindow* create_window(const WindowOptions& options, float scale) {
+// An OpenGL context the GUI library's OpenGL 3 renderer can draw with, and the version of the
+// shading language its shaders are then written in.
+struct GlContextKind {
+    int major, minor;
+    bool core;
+    const char* glsl_version;
+};
+
+// The best first. Virtual machines with a basic display adapter and older drivers stop at 3.0
+// or 3.2; the renderer's loader needs 3.0 at least.
+constexpr std::array<GlContextKind, 3> GL_CONTEXT_KINDS = {{
+    {3, 3, true, "#version 330 core"},
+    {3, 2, true, "#version 150"},
+    {3, 0, false, "#version 130"},
+}};
+
+GLFWwindow* create_window(const WindowOptions& options, float scale, const GlContextKind& kind) {
     glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, kind.major);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, kind.minor);
+    if (kind.core) {
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    }
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once its options are in place
     glfwWindowHint(GLFW_FOCUS_ON_SHOW, options.activate ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
@@ -98,6 +116,21 @@ GLFWwindow* create_window(const WindowOptions& options, float scale) {
     return glfwCreateWindow(pixels(options.inner_width_pt, scale),
                             pixels(options.inner_height_pt, scale), options.title.c_str(), nullptr,
                             nullptr);
+}
+
+struct CreatedWindow {
+    GLFWwindow* window = nullptr;
+    const char* glsl_version = nullptr;
+};
+
+// The window with the best context the system gives; none when it gives none of them.
+CreatedWindow create_window(const WindowOptions& options, float scale) {
+    for (const GlContextKind& kind : GL_CONTEXT_KINDS) {
+        if (GLFWwindow* window = create_window(options, scale, kind)) {
+            return {window, kind.glsl_version};
+        }
+    }
+    return {};
 }
 
 void apply_window_options(GLFWwindow* window, const WindowOptions& options, float scale) {
@@ -258,7 +291,8 @@ std::optional<std::string> run_toolkit(const WindowOptions& options, AppFactory 
     GlfwSession glfw;
     if (!glfw.ok) return failure("the window system cannot be used");
 
-    WindowHandle handle{create_window(options, monitor_content_scale())};
+    const CreatedWindow created = create_window(options, monitor_content_scale());
+    WindowHandle handle{created.window};
     if (!handle.window) return failure("the window cannot be created");
     GLFWwindow* window = handle.window;
     float scale_x = 1, scale_y = 1;
@@ -289,7 +323,7 @@ std::optional<std::string> run_toolkit(const WindowOptions& options, AppFactory 
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true))
         return failure("the window's input cannot be read");
     vyk::install_layout_keys(window);
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(created.glsl_version)) {
         ImGui_ImplGlfw_Shutdown();
         return failure("the OpenGL 3 renderer cannot be started");
     }
