@@ -70,7 +70,7 @@ int run_benchmark(int argc, char** argv) {
         PageImage image = print_text_page(2480, height, page_lines(i, line_count), 42).image;
         auto png = encode_png(to_rgb8(image));
         fs::path file = folder / ("page_" + std::to_string(i) + ".png");
-        const auto& bytes = std::get<std::vector<std::uint8_t>>(png);
+        const auto& bytes = png.value();
         std::ofstream(file, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         file_list += " '" + file.string() + "'";
@@ -82,7 +82,7 @@ int run_benchmark(int argc, char** argv) {
     std::vector<double> save_times, tesseract_times, ratios;
     for (int round = 0; round < rounds; ++round) {
         Clock::time_point start = Clock::now();
-        ExportResult result =
+        Result<ExportSuccess> result =
             export_pdf(pages, 85, std::string("de-DE"), std::nullopt, folder / "saved.pdf");
         double save = seconds_since(start);
         if (result.index() != 0 || std::get<ExportSuccess>(result).ocr_warning) {

@@ -38,10 +38,9 @@ std::optional<PageImage> load_picture(const std::filesystem::path& path) {
             vyk::platform::read_whole_file(path, MAX_IMAGE_FILE_BYTES);
         if (!bytes) return std::nullopt;
         auto decoded = decode_image(*bytes, path);
-        auto* image = std::get_if<PageImage>(&decoded);
-        if (!image) return std::nullopt;
-        if (image->format == PixelFormat::Rgb8) return std::move(*image);
-        return to_rgb8(*image);
+        if (!decoded) return std::nullopt;
+        if (decoded->format == PixelFormat::Rgb8) return std::move(*decoded);
+        return to_rgb8(*decoded);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }

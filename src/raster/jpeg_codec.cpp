@@ -20,8 +20,8 @@ struct TjDestroy {
 };
 using TjHandle = std::unique_ptr<void, TjDestroy>;
 
-std::string tj_error(const TjHandle& handle) {
-    return tjGetErrorStr2(handle.get());
+std::unexpected<std::string> tj_error(const TjHandle& handle) {
+    return std::unexpected(std::string(tjGetErrorStr2(handle.get())));
 }
 
 // Adobe writes CMYK JPEGs with inverted samples (255 = no ink), which is what almost every
@@ -42,10 +42,10 @@ PageImage rgb_from_inverted_cmyk(const std::vector<std::uint8_t>& cmyk, std::uin
 
 }  // namespace
 
-DecodedImage decode_jpeg(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > ULONG_MAX) return std::string("file too large");
+Result<PageImage> decode_jpeg(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > ULONG_MAX) return std::unexpected("file too large");
     TjHandle handle(tjInitDecompress());
-    if (!handle) return std::string(tjGetErrorStr2(nullptr));
+    if (!handle) return std::unexpected(std::string(tjGetErrorStr2(nullptr)));
     const auto size = static_cast<unsigned long>(bytes.size());
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(handle.get(), bytes.data(), size, &width, &height, &subsampling,
@@ -55,8 +55,9 @@ DecodedImage decode_jpeg(std::span<const std::uint8_t> bytes) {
     const bool grey = colorspace == TJCS_GRAY;
     const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
     const std::uint32_t channels = grey ? 1 : cmyk ? 4 : 3;
-    if (auto error = oversized_image_error(std::uint32_t(width), std::uint32_t(height), channels)) {
-        return *error;
+    if (auto size = check_image_size(std::uint32_t(width), std::uint32_t(height), channels);
+        !size) {
+        return std::unexpected(size.error());
     }
     std::vector<std::uint8_t> samples(std::size_t(width) * std::size_t(height) * channels);
     const int pixel_format = grey ? TJPF_GRAY : cmyk ? TJPF_CMYK : TJPF_RGB;
@@ -159,19 +160,20 @@ StripRows strip_rows(const JpegStrips& plan, std::uint32_t height, std::uint32_t
     return {first, std::min(plan.rows_per_strip, height - first)};
 }
 
-EncodedImage encode_jpeg_rows(const PageImage& gray8_or_rgb8, std::uint32_t first_row,
-                              std::uint32_t rows, int quality) {
+Result<std::vector<std::uint8_t>> encode_jpeg_rows(const PageImage& gray8_or_rgb8,
+                                                   std::uint32_t first_row, std::uint32_t rows,
+                                                   int quality) {
     const PageImage& image = gray8_or_rgb8;
     const bool grey = image.format == PixelFormat::Gray8;
     if (!grey && image.format != PixelFormat::Rgb8) {
-        return std::string("JPEG encoding needs Gray8 or Rgb8 pixels");
+        return std::unexpected("JPEG encoding needs Gray8 or Rgb8 pixels");
     }
-    if (image.width > INT_MAX || rows > INT_MAX) return std::string("image too large");
+    if (image.width > INT_MAX || rows > INT_MAX) return std::unexpected("image too large");
     if (first_row > image.height || rows > image.height - first_row) {
-        return std::string("JPEG rows outside the image");
+        return std::unexpected("JPEG rows outside the image");
     }
     TjHandle handle(tjInitCompress());
-    if (!handle) return std::string(tjGetErrorStr2(nullptr));
+    if (!handle) return std::unexpected(std::string(tjGetErrorStr2(nullptr)));
     unsigned char* out = nullptr;
     unsigned long out_size = 0;
     // No flags: baseline Huffman coding with the standard tables (never optimised, so every
@@ -188,18 +190,20 @@ EncodedImage encode_jpeg_rows(const PageImage& gray8_or_rgb8, std::uint32_t firs
     return std::vector<std::uint8_t>(out, out + out_size);
 }
 
-EncodedImage join_jpeg_strips(std::vector<std::vector<std::uint8_t>> strips, std::uint32_t width,
-                              std::uint32_t height, const JpegStrips& plan) {
+Result<std::vector<std::uint8_t>> join_jpeg_strips(std::vector<std::vector<std::uint8_t>> strips,
+                                                   std::uint32_t width, std::uint32_t height,
+                                                   const JpegStrips& plan) {
     if (strips.size() == 1) return std::move(strips.front());
-    if (strips.empty() || strips.size() != plan.count) return std::string("JPEG strips missing");
+    if (strips.empty() || strips.size() != plan.count)
+        return std::unexpected("JPEG strips missing");
     if (height > MAX_JPEG_DIMENSION) {
-        return std::string("Maximum supported image dimension is 65500 pixels");
+        return std::unexpected("Maximum supported image dimension is 65500 pixels");
     }
     std::vector<StripLayout> layouts;
     std::size_t size = 6 + 2;  // the restart interval definition and the closing EOI
     for (const auto& strip : strips) {
         auto layout = find_strip_layout(strip);
-        if (!layout) return std::string("unexpected JPEG strip from the encoder");
+        if (!layout) return std::unexpected("unexpected JPEG strip from the encoder");
         layouts.push_back(*layout);
         size += layout->data_end - layout->data_begin + 2;
     }
@@ -229,10 +233,10 @@ EncodedImage join_jpeg_strips(std::vector<std::vector<std::uint8_t>> strips, std
     return joined;
 }
 
-EncodedImage encode_jpeg(const PageImage& gray8_or_rgb8, int quality) {
+Result<std::vector<std::uint8_t>> encode_jpeg(const PageImage& gray8_or_rgb8, int quality) {
     const PageImage& image = gray8_or_rgb8;
     const JpegStrips plan = plan_jpeg_strips(image.width, image.height);
-    std::vector<EncodedImage> encoded(plan.count);
+    std::vector<Result<std::vector<std::uint8_t>>> encoded(plan.count);
     parallel_rows(plan.count, 1, [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             const StripRows rows = strip_rows(plan, image.height, std::uint32_t(k));
@@ -241,9 +245,9 @@ EncodedImage encode_jpeg(const PageImage& gray8_or_rgb8, int quality) {
     });
     std::vector<std::vector<std::uint8_t>> strips;
     strips.reserve(plan.count);
-    for (EncodedImage& strip : encoded) {
-        if (auto* error = std::get_if<std::string>(&strip)) return *error;
-        strips.push_back(std::move(std::get<std::vector<std::uint8_t>>(strip)));
+    for (Result<std::vector<std::uint8_t>>& strip : encoded) {
+        if (!strip) return std::unexpected(strip.error());
+        strips.push_back(std::move(*strip));
     }
     return join_jpeg_strips(std::move(strips), image.width, image.height, plan);
 }

@@ -34,7 +34,7 @@ struct PngReadState {
     std::size_t offset = 0;
     PageImage image;
     std::vector<png_bytep> rows;
-    std::optional<std::string> size_error;
+    Result<void> size = {};
 };
 
 void read_from_memory(png_structp png, png_bytep out, std::size_t count) {
@@ -83,8 +83,8 @@ bool read_png(png_structp png, png_infop info, PngReadState& state) {
     const png_uint_32 height = png_get_image_height(png, info);
     const PixelFormat format =
         format_of(png_get_color_type(png, info), png_get_bit_depth(png, info));
-    state.size_error = oversized_image_error(width, height, channel_count(format));
-    if (state.size_error) return false;
+    state.size = check_image_size(width, height, channel_count(format));
+    if (!state.size) return false;
     state.image = make_image(format, width, height);
     if (png_get_rowbytes(png, info) != state.image.row_bytes()) png_error(png, "bad row size");
     state.rows.resize(height);
@@ -174,27 +174,27 @@ bool is_float(PixelFormat format) {
 
 }  // namespace
 
-DecodedImage decode_png(std::span<const std::uint8_t> bytes) {
+Result<PageImage> decode_png(std::span<const std::uint8_t> bytes) {
     PngReadState state;
     state.bytes = bytes;
     PngHandles handles(true, state.message);
-    if (!handles.info) return std::string("libpng could not start");
+    if (!handles.info) return std::unexpected("libpng could not start");
     const bool ok = read_png(handles.png, handles.info, state);
-    if (state.size_error) return *state.size_error;
-    if (!ok) return std::string(state.message.text);
+    if (!state.size) return std::unexpected(state.size.error());
+    if (!ok) return std::unexpected(std::string(state.message.text));
     return std::move(state.image);
 }
 
-EncodedImage encode_png(const PageImage& image) {
+Result<std::vector<std::uint8_t>> encode_png(const PageImage& image) {
     if (is_float(image.format)) {
         return encode_png(image.format == PixelFormat::Rgb32F ? to_rgb8(image) : to_rgba8(image));
     }
-    if (image.width == 0 || image.height == 0) return std::string("image has no pixels");
+    if (image.width == 0 || image.height == 0) return std::unexpected("image has no pixels");
     PngWriteState state;
     PngHandles handles(false, state.message);
-    if (!handles.info) return std::string("libpng could not start");
+    if (!handles.info) return std::unexpected("libpng could not start");
     const bool ok = write_png(handles.png, handles.info, image, state);
-    if (!ok) return std::string(state.message.text);
+    if (!ok) return std::unexpected(std::string(state.message.text));
     return std::move(state.out);
 }
 

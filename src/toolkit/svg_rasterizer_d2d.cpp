@@ -67,11 +67,11 @@ class ComApartment {
     HRESULT result_;
 };
 
-std::string failure(const char* step, HRESULT result) {
+std::unexpected<std::string> failure(const char* step, HRESULT result) {
     char text[96];
     std::snprintf(text, sizeof text, "%s failed (HRESULT 0x%08lX)", step,
                   static_cast<unsigned long>(result));
-    return text;
+    return std::unexpected(std::string(text));
 }
 
 // WIC keeps premultiplied B, G, R, A bytes.
@@ -94,9 +94,8 @@ PageImage straight_rgba(const std::vector<std::uint8_t>& bgra, std::uint32_t wid
 
 }  // namespace
 
-std::variant<PageImage, std::string> rasterize_svg(std::string_view svg, std::uint32_t width,
-                                                   std::uint32_t height) {
-    if (width == 0 || height == 0) return std::string("empty image size");
+Result<PageImage> rasterize_svg(std::string_view svg, std::uint32_t width, std::uint32_t height) {
+    if (width == 0 || height == 0) return std::unexpected("empty image size");
     ComApartment apartment;
 
     Com<IWICImagingFactory> imaging;

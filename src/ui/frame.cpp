@@ -8,8 +8,11 @@
 #include "main/theme_palette.h"
 #include "ui/page_view.h"
 #include "ui/panels.h"
+#include "ui/shortcuts.h"
 #include "ui/status_bar.h"
 #include "ui/thumbnail_strip.h"
+#include "ui/tool_bar.h"
+#include "ui/unsaved_dialog.h"
 #include "ui/widgets.h"
 
 namespace vyk {
@@ -32,6 +35,7 @@ void lay_out_panels(App& app, const UiContext& ui) {
     const ImU32 panel_fill = color(theme_colors().panel_fill);
 
     begin_top_panel("##top_panel", {14, 10}, panel_fill);
+    tool_bar_panel(app, ui);
     end_panel();
 
     begin_bottom_panel("##bottom_panel", {14, 6}, panel_fill);
@@ -40,7 +44,7 @@ void lay_out_panels(App& app, const UiContext& ui) {
 
     begin_left_panel("##left_panel", 176, {10, 10},
                      by_theme(IM_COL32(35, 37, 41, 255), IM_COL32(238, 239, 241, 255)));
-    vyk::thumbnail_panel(app, ui);
+    thumbnail_panel(app, ui);
     end_panel();
 
     begin_central_panel("##central_panel",
@@ -70,8 +74,10 @@ bool job_running(const App& app) {
 void build_frame_ui(App& app, const UiContext& ui) {
     DARK_MODE.store(ui.dark_visuals() ? 1 : 0, std::memory_order_relaxed);
     add_image_files(app, ui, ui.dropped_files());
+    handle_shortcuts(app, ui);
     lay_out_panels(app, ui);
-    vyk::request_frame_for_hover_text(ui);
+    if (app.confirm_close) unsaved_dialog(app, ui);
+    request_frame_for_hover_text(ui);
     if (app.screenshot) {
         drive_screenshot_mode(app, ui);
     } else {

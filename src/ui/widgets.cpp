@@ -47,7 +47,7 @@ void draw_icon_at(ImDrawList* draw_list, ImVec2 at, std::size_t icon, Rgba8 tint
     const IconImage image = icon_image(icon, tint);
     if (ImTextureID texture = svg_texture(image)) {
         draw_list->AddImage(texture, at, ImVec2(at.x + pt(ICON_PT), at.y + pt(ICON_PT)),
-                            ImVec2(0, 0), ImVec2(1, 1), ImGui::GetColorU32(to_imvec4(tint)));
+                            ImVec2(0, 0), ImVec2(1, 1), im_color_in_scope(tint));
     }
 }
 
@@ -92,19 +92,27 @@ struct ButtonLayout {
     ButtonContent content;
 };
 
+ImVec2 button_size(const ButtonContent& content, ImVec2 min_size) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    return {std::max(content.size.x + 2 * style.FramePadding.x, min_size.x),
+            std::max(content.size.y + 2 * style.FramePadding.y, min_size.y)};
+}
+
+ImVec2 primary_min_size() {
+    return {pt(PRIMARY_MIN_WIDTH_PT), pt(PRIMARY_MIN_HEIGHT_PT)};
+}
+
 // Claims the space of a button whose content is an icon and an optional label.
 std::optional<ButtonLayout> add_button_item(std::size_t icon, std::string_view label, ImFont* font,
                                             ImVec2 min_size) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     if (window->SkipItems) return std::nullopt;
-    const ImGuiStyle& style = ImGui::GetStyle();
     const ButtonContent content = measure_content(icon, label, font);
-    const ImVec2 size(std::max(content.size.x + 2 * style.FramePadding.x, min_size.x),
-                      std::max(content.size.y + 2 * style.FramePadding.y, min_size.y));
+    const ImVec2 size = button_size(content, min_size);
     const ImRect bb(window->DC.CursorPos,
                     ImVec2(window->DC.CursorPos.x + size.x, window->DC.CursorPos.y + size.y));
     const ImGuiID id = button_id(icon, label);
-    ImGui::ItemSize(size, style.FramePadding.y);
+    ImGui::ItemSize(size, ImGui::GetStyle().FramePadding.y);
     if (!ImGui::ItemAdd(bb, id)) return std::nullopt;
     return ButtonLayout{id, bb, content};
 }
@@ -118,6 +126,10 @@ ImU32 im_color(Rgba8 color) {
 Rgba8 rgba8(const ImVec4& color) {
     return {channel(color.x * 255), channel(color.y * 255), channel(color.z * 255),
             channel(color.w * 255)};
+}
+
+ImU32 im_color_in_scope(Rgba8 color) {
+    return ImGui::GetColorU32(to_imvec4(color));
 }
 
 Rgba8 premultiplied(Rgba8 color, float opacity) {
@@ -139,6 +151,14 @@ Rgba8 disabled_primary_fill() {
     return premultiplied(theme_colors().accent, DISABLED_PRIMARY_OPACITY);
 }
 
+ImVec2 icon_button_size(const IconButton& button) {
+    return button_size(measure_content(button.icon, button.label, ImGui::GetFont()), ImVec2(0, 0));
+}
+
+ImVec2 primary_button_size(std::string_view label) {
+    return button_size(measure_content(0, label, bold_font()), primary_min_size());
+}
+
 bool icon_button(const IconButton& button) {
     ImGui::BeginDisabled(!button.enabled);
     const bool enabled = effectively_enabled(button.enabled);
@@ -151,12 +171,12 @@ bool icon_button(const IconButton& button) {
         ImU32 fill = ImGui::GetColorU32(held && hovered ? ImGuiCol_ButtonActive
                                         : hovered       ? ImGuiCol_ButtonHovered
                                                         : ImGuiCol_Button);
-        if (button.selected) fill = ImGui::GetColorU32(to_imvec4(palette.selection_fill));
+        if (button.selected) fill = im_color_in_scope(palette.selection_fill);
         ImGui::RenderNavHighlight(item->bb, item->id);
         ImGui::RenderFrame(item->bb.Min, item->bb.Max, fill, !button.selected, style.FrameRounding);
         if (button.selected) {
             ImGui::GetWindowDrawList()->AddRect(item->bb.Min, item->bb.Max,
-                                                ImGui::GetColorU32(to_imvec4(palette.accent)),
+                                                im_color_in_scope(palette.accent),
                                                 style.FrameRounding, 0, pt(1));
         }
         draw_content(ImGui::GetWindowDrawList(), item->bb, item->content, icon_tint(enabled),
@@ -170,8 +190,7 @@ bool primary_button(std::size_t icon, std::string_view label, bool enabled) {
     ImGui::BeginDisabled(!enabled);
     bool clicked = false;
     ImFont* font = bold_font();
-    if (auto item = add_button_item(icon, label, font,
-                                    ImVec2(pt(PRIMARY_MIN_WIDTH_PT), pt(PRIMARY_MIN_HEIGHT_PT)))) {
+    if (auto item = add_button_item(icon, label, font, primary_min_size())) {
         bool hovered = false, held = false;
         clicked = ImGui::ButtonBehavior(item->bb, item->id, &hovered, &held);
         ImDrawList* draw_list = ImGui::GetWindowDrawList();
@@ -187,8 +206,7 @@ bool primary_button(std::size_t icon, std::string_view label, bool enabled) {
                                      held ? IM_COL32(0, 0, 0, 40) : IM_COL32(255, 255, 255, 30),
                                      pt(PRIMARY_CORNER_PT));
         }
-        draw_content(draw_list, item->bb, item->content, WHITE,
-                     ImGui::GetColorU32(to_imvec4(WHITE)));
+        draw_content(draw_list, item->bb, item->content, WHITE, im_color_in_scope(WHITE));
     }
     ImGui::EndDisabled();
     return clicked;

@@ -17,6 +17,8 @@ namespace vyk {
 // A straight (not premultiplied) colour as the GUI library draws it.
 ImU32 im_color(Rgba8 color);
 Rgba8 rgba8(const ImVec4& color);
+// The colour as the current scope draws it: faded inside a disabled scope.
+ImU32 im_color_in_scope(Rgba8 color);
 
 // `color` at `opacity` in premultiplied form: every channel, alpha included, times the opacity
 // and rounded to the nearest integer.
@@ -43,9 +45,14 @@ struct IconButton {
 // (the primary pointer button released over it, or keyboard activation).
 bool icon_button(const IconButton& button);
 
+// The size the button takes, in pixels, before it is drawn.
+ImVec2 icon_button_size(const IconButton& button);
+
 // The accent-filled button of the main commands: white icon, white strong label, at least
 // 96 × 30 points. While disabled it is filled with the accent at 45 % opacity.
 bool primary_button(std::size_t icon, std::string_view label, bool enabled);
+
+ImVec2 primary_button_size(std::string_view label);
 
 // The fill of a disabled primary button, premultiplied.
 Rgba8 disabled_primary_fill();

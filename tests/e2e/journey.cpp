@@ -38,7 +38,7 @@ std::string shell_quote(const std::string& text) {
 
 void write_png(const PageImage& image, const fs::path& path) {
     auto encoded = encode_png(image);
-    if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&encoded)) {
+    if (const auto& bytes = encoded) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
     }

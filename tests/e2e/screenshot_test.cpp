@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
-#include <variant>
 
 #include "raster/codecs.h"
 #include "support/temp_dir.h"
@@ -55,8 +54,8 @@ TEST_F(ScreenshotMode, PngOfTheWholeWindowInAFolderMadeForIt) {
 
     const auto bytes = file_bytes(path);
     auto decoded = decode_image(bytes, path);
-    ASSERT_TRUE(std::holds_alternative<PageImage>(decoded)) << "no readable PNG at " << path;
-    const PageImage& image = std::get<PageImage>(decoded);
+    ASSERT_TRUE(decoded.has_value()) << "no readable PNG at " << path;
+    const PageImage& image = decoded.value();
     EXPECT_EQ(image.format, PixelFormat::Rgba8);
     EXPECT_EQ(image.width, 1120u);
     EXPECT_EQ(image.height, 740u);
@@ -81,8 +80,8 @@ TEST_F(ScreenshotMode, AnOlderOpenGlStillDrawsTheWindowAndNoneEndsTheProgramWith
                                     "MESA_EXTENSION_OVERRIDE=-GL_ARB_texture_swizzle"}),
               0);
     auto decoded = decode_image(file_bytes(path), path);
-    ASSERT_TRUE(std::holds_alternative<PageImage>(decoded)) << "no readable PNG at " << path;
-    const PageImage& image = std::get<PageImage>(decoded);
+    ASSERT_TRUE(decoded.has_value()) << "no readable PNG at " << path;
+    const PageImage& image = decoded.value();
     ASSERT_EQ(image.width, 1120u);
     const std::uint8_t* central = &image.samples[(370 * std::size_t(image.width) + 1115) * 4];
     EXPECT_EQ((std::array<int, 4>{central[0], central[1], central[2], central[3]}),
@@ -119,9 +118,9 @@ TEST_F(ScreenshotMode, FormatFollowsTheExtension) {
                       std::span(bytes).first(std::min<std::size_t>(bytes.size(), 16)), ""),
                   c.written);
         auto decoded = decode_image(bytes, path);
-        ASSERT_TRUE(std::holds_alternative<PageImage>(decoded));
-        EXPECT_EQ(std::get<PageImage>(decoded).width, 1120u);
-        EXPECT_EQ(std::get<PageImage>(decoded).height, 740u);
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(decoded.value().width, 1120u);
+        EXPECT_EQ(decoded.value().height, 740u);
     }
 }
 

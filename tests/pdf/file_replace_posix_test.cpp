@@ -8,6 +8,7 @@
 
 #include "pdf_tools.h"
 #include "platform/file_replace.h"
+#include "support/error_of.h"
 #include "support/temp_dir.h"
 
 namespace vyk {
@@ -50,12 +51,12 @@ TEST(ReplaceFile, FailedWriteLeavesTheOldFile) {
     TempDir dir;
     write_file_bytes(dir / "a.pdf", OLD);
     std::vector<std::uint8_t> big(1 << 20, 'x');
-    std::optional<std::string> error;
+    Result<void> replaced;
     {
         FileSizeLimit limit(4096);
-        error = platform::replace_file(dir / "a.pdf", big);
+        replaced = platform::replace_file(dir / "a.pdf", big);
     }
-    EXPECT_EQ(error, "File too large (os error 27)");
+    EXPECT_EQ(error_of(replaced), "File too large (os error 27)");
     EXPECT_EQ(read_file_bytes(dir / "a.pdf"), OLD);
     EXPECT_EQ(names_in(dir.path()), std::vector<fs::path>{"a.pdf"});
 }
@@ -79,17 +80,17 @@ TEST(ReplaceFile, PiecesAreWrittenOneAfterTheOther) {
     TempDir dir;
     write_file_bytes(dir / "a.pdf", OLD);
     auto pieces = numbered_pieces(3000);
-    EXPECT_EQ(platform::replace_file(dir / "a.pdf", pieces), std::nullopt);
+    EXPECT_EQ(error_of(platform::replace_file(dir / "a.pdf", pieces)), "");
     EXPECT_EQ(read_file_bytes(dir / "a.pdf"), joined(pieces));
     EXPECT_EQ(names_in(dir.path()), std::vector<fs::path>{"a.pdf"});
 
     // A short write stops in the middle of a piece; the next call fails.
-    std::optional<std::string> error;
+    Result<void> replaced;
     {
         FileSizeLimit limit(4096 + 5);
-        error = platform::replace_file(dir / "a.pdf", numbered_pieces(200));
+        replaced = platform::replace_file(dir / "a.pdf", numbered_pieces(200));
     }
-    EXPECT_EQ(error, "File too large (os error 27)");
+    EXPECT_EQ(error_of(replaced), "File too large (os error 27)");
     EXPECT_EQ(read_file_bytes(dir / "a.pdf"), joined(pieces));
     EXPECT_EQ(names_in(dir.path()), std::vector<fs::path>{"a.pdf"});
 }
@@ -98,8 +99,7 @@ TEST(ReplaceFile, FailedRenameRemovesTheNewFile) {
     TempDir dir;
     fs::create_directory(dir / "a.pdf");
     write_file_bytes(dir / "a.pdf" / "inside", OLD);
-    auto error = platform::replace_file(dir / "a.pdf", OLD);
-    EXPECT_EQ(error, "Is a directory (os error 21)");
+    EXPECT_EQ(error_of(platform::replace_file(dir / "a.pdf", OLD)), "Is a directory (os error 21)");
     EXPECT_EQ(names_in(dir.path()), std::vector<fs::path>{"a.pdf"});
     EXPECT_EQ(read_file_bytes(dir / "a.pdf" / "inside"), OLD);
 }
@@ -108,14 +108,14 @@ TEST(ReplaceFile, KeepsPermissionsAndWritesThroughLinks) {
     TempDir dir;
     write_file_bytes(dir / "a.pdf", OLD);
     fs::permissions(dir / "a.pdf", fs::perms(0640));
-    EXPECT_EQ(platform::replace_file(dir / "a.pdf", NEW), std::nullopt);
+    EXPECT_EQ(error_of(platform::replace_file(dir / "a.pdf", NEW)), "");
     EXPECT_EQ(fs::status(dir / "a.pdf").permissions(), fs::perms(0640));
     EXPECT_EQ(read_file_bytes(dir / "a.pdf"), NEW);
 
     fs::create_directory(dir / "real");
     write_file_bytes(dir / "real" / "b.pdf", OLD);
     fs::create_symlink("real/b.pdf", dir / "link.pdf");
-    EXPECT_EQ(platform::replace_file(dir / "link.pdf", NEW), std::nullopt);
+    EXPECT_EQ(error_of(platform::replace_file(dir / "link.pdf", NEW)), "");
     EXPECT_TRUE(fs::is_symlink(dir / "link.pdf"));
     EXPECT_EQ(read_file_bytes(dir / "real" / "b.pdf"), NEW);
     EXPECT_EQ(names_in(dir / "real"), std::vector<fs::path>{"b.pdf"});

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "raster/codecs.h"
+#include "support/error_of.h"
 #include "support/image_files.h"
 
 namespace vyk {
@@ -14,20 +15,20 @@ namespace {
 
 PageImage decode_ok(const Bytes& bytes, const std::string& name = "file") {
     auto result = decode_image(bytes, name);
-    if (auto* error = std::get_if<std::string>(&result)) {
-        ADD_FAILURE() << "decoding failed: " << *error;
+    if (!result) {
+        ADD_FAILURE() << "decoding failed: " << result.error();
         return {};
     }
-    return std::get<PageImage>(std::move(result));
+    return std::move(result).value();
 }
 
 std::string decode_error(const Bytes& bytes, const std::string& name = "file") {
     auto result = decode_image(bytes, name);
-    if (std::holds_alternative<PageImage>(result)) {
+    if (result.has_value()) {
         ADD_FAILURE() << "decoded what should have failed";
         return {};
     }
-    return std::get<std::string>(result);
+    return error_of(result);
 }
 
 void expect_same_pixels(const PageImage& actual, const PageImage& expected) {

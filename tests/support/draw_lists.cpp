@@ -1,5 +1,7 @@
 #include "support/draw_lists.h"
 
+#include "support/recording_backend.h"
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -79,31 +81,28 @@ std::vector<Rgba8> image_colors_inside(const ImRect& rect) {
     return colors;
 }
 
-int image_count() {
-    int count = 0;
-    const ImDrawData* data = ImGui::GetDrawData();
-    for (int l = 0; data && l < data->CmdListsCount; ++l) {
-        for (const ImDrawCmd& cmd : data->CmdLists[l]->CmdBuffer)
-            if (!is_font_texture(cmd.TextureId) && cmd.ElemCount > 0)
-                count += int(cmd.ElemCount) / 6;
-    }
-    return count;
-}
+namespace {
 
-std::vector<std::string> drawn_texts() {
+struct Glyph {
+    std::string utf8;
+    ImRect rect;
+};
+
+// The glyphs of each draw command of the font atlas, in drawing order.
+std::vector<std::vector<Glyph>> drawn_glyph_runs() {
     // A glyph's quad starts at its top-left texture corner; spaces have no quad.
     std::map<std::pair<float, float>, const ImFontGlyph*> glyphs;
     for (const ImFont* font : ImGui::GetIO().Fonts->Fonts) {
         for (const ImFontGlyph& glyph : font->Glyphs)
             if (glyph.Visible) glyphs.emplace(std::pair(glyph.U0, glyph.V0), &glyph);
     }
-    std::vector<std::string> texts;
+    std::vector<std::vector<Glyph>> runs;
     const ImDrawData* data = ImGui::GetDrawData();
     for (int l = 0; data && l < data->CmdListsCount; ++l) {
         const ImDrawList* list = data->CmdLists[l];
         for (const ImDrawCmd& cmd : list->CmdBuffer) {
             if (!is_font_texture(cmd.TextureId)) continue;
-            std::string text;
+            std::vector<Glyph> run;
             // A glyph's quad is two triangles; the first runs from its top-left corner over the
             // top-right one to the bottom-right one. Every shape is made of whole triangles.
             for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
@@ -115,13 +114,93 @@ std::vector<std::string> drawn_texts() {
                     found->second->V1 != c.uv.y)
                     continue;
                 char utf8[5];
-                text += ImTextCharToUtf8(utf8, found->second->Codepoint);
+                run.push_back(
+                    {ImTextCharToUtf8(utf8, found->second->Codepoint), ImRect(a.pos, c.pos)});
                 i += 3;  // the quad's second triangle
             }
-            if (!text.empty()) texts.push_back(text);
+            if (!run.empty()) runs.push_back(std::move(run));
         }
     }
+    return runs;
+}
+
+std::string without_spaces(std::string_view text) {
+    std::string result;
+    for (char c : text)
+        if (c != ' ') result += c;
+    return result;
+}
+
+}  // namespace
+
+std::vector<std::string> drawn_texts() {
+    std::vector<std::string> texts;
+    for (const auto& run : drawn_glyph_runs()) {
+        std::string text;
+        for (const Glyph& glyph : run)
+            text += glyph.utf8;
+        texts.push_back(text);
+    }
     return texts;
+}
+
+std::optional<ImRect> text_rect(std::string_view wanted) {
+    const std::string target = without_spaces(wanted);
+    for (const auto& run : drawn_glyph_runs()) {
+        std::string text;
+        std::vector<std::size_t> glyph_of_byte;
+        for (std::size_t g = 0; g < run.size(); ++g) {
+            text += run[g].utf8;
+            glyph_of_byte.resize(text.size(), g);
+        }
+        const std::size_t at = text.find(target);
+        if (at == std::string::npos || target.empty()) continue;
+        ImRect rect = run[glyph_of_byte[at]].rect;
+        for (std::size_t g = glyph_of_byte[at]; g <= glyph_of_byte[at + target.size() - 1]; ++g)
+            rect.Add(run[g].rect);
+        return rect;
+    }
+    return std::nullopt;
+}
+
+int image_count() {
+    return static_cast<int>(drawn_images().size());
+}
+
+std::vector<DrawnImage> drawn_images() {
+    std::vector<DrawnImage> images;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int l = 0; data && l < data->CmdListsCount; ++l) {
+        const ImDrawList* list = data->CmdLists[l];
+        for (const ImDrawCmd& cmd : list->CmdBuffer) {
+            if (is_font_texture(cmd.TextureId) || !cmd.TextureId) continue;
+            const auto* texture = static_cast<const RecordedTexture*>(cmd.TextureId);
+            // Every image is one quad of six indices from its top-left to its bottom-right.
+            for (unsigned i = 0; i + 5 < cmd.ElemCount; i += 6) {
+                const ImDrawVert& a =
+                    list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset + i] + cmd.VtxOffset];
+                const ImDrawVert& c =
+                    list->VtxBuffer[list->IdxBuffer[cmd.IdxOffset + i + 2] + cmd.VtxOffset];
+                images.push_back({texture->name(), ImRect(a.pos, c.pos), straight(a.col)});
+            }
+        }
+    }
+    return images;
+}
+
+std::optional<ImRect> shape_bounds(Rgba8 color, const ImRect& within) {
+    std::optional<ImRect> bounds;
+    for_each_vertex([&](const ImDrawVert& vertex, ImTextureID texture) {
+        if (!is_font_texture(texture) || !is_white_pixel(vertex) || !within.Contains(vertex.pos) ||
+            premultiplied_vertex_color(vertex.col) != color)
+            return;
+        if (bounds) {
+            bounds->Add(vertex.pos);
+        } else {
+            bounds = ImRect(vertex.pos, vertex.pos);
+        }
+    });
+    return bounds;
 }
 
 }  // namespace vyk

@@ -45,10 +45,14 @@ HeadlessUi::HeadlessUi(ImVec2 display_size) : context_(ImGui::CreateContext()) {
     io.DeltaTime = 1.0f / 60.0f;
     io.ConfigInputTextCursorBlink = false;
     io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);  // the pointer is outside until a test moves it
+    // As the window's OpenGL 3 renderer: a draw list may hold more than 65536 vertices.
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     map_keys_as_glfw(io);
-    visuals_ =
-        std::make_unique<Visuals>(1.0f, false, [](const std::string& name, const PageImage& image) {
-            return std::make_shared<RecordedTexture>(name, image);
+    // Textures of the visuals (the icons) are made by the backend too, so tests can count them.
+    visuals_ = std::make_unique<Visuals>(
+        1.0f, false,
+        [backend = recording_.backend](const std::string& name, const PageImage& image) {
+            return backend->load_texture(name, image);
         });
 }
 
