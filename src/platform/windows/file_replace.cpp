@@ -36,6 +36,28 @@ bool write_all(HANDLE file, std::span<const std::uint8_t> bytes) {
 
 using Pieces = std::vector<std::span<const std::uint8_t>>;
 
+// Puts the written replacement in the target's place; false with the thread's last error set
+// when it stays where it is. An existing target is replaced so that it keeps its security
+// descriptor and attributes, which a move would take from the replacement instead.
+bool put_in_place(const std::filesystem::path& replacement, const std::filesystem::path& target,
+                  bool& replacement_kept) {
+    replacement_kept = false;
+    const bool target_exists = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (target_exists &&
+        ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                     nullptr)) {
+        return true;
+    }
+    const DWORD error = target_exists ? GetLastError() : ERROR_FILE_NOT_FOUND;
+    // The target is gone but the replacement could not take its name: it holds the only copy
+    // of the document now and is kept should the move fail too.
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) replacement_kept = true;
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT) return false;
+    return MoveFileExW(replacement.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
 Result<void> write_replacement(const std::filesystem::path& path, const Pieces& pieces) {
     std::filesystem::path target = resolve_link(path);
     std::filesystem::path temporary;
@@ -47,12 +69,10 @@ Result<void> write_replacement(const std::filesystem::path& path, const Pieces& 
                    FlushFileBuffers(file);
     DWORD error = GetLastError();
     CloseHandle(file);
-    if (written && MoveFileExW(temporary.c_str(), target.c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return {};
-    }
+    bool kept = false;
+    if (written && put_in_place(temporary, target, kept)) return {};
     if (written) error = GetLastError();
-    DeleteFileW(temporary.c_str());
+    if (!kept) DeleteFileW(temporary.c_str());
     return std::unexpected(os_error_text(static_cast<int>(error)));
 }
 }  // namespace
