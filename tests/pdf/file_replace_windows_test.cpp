@@ -1,6 +1,6 @@
 // Saving over an existing PDF on Windows: the new file keeps what the old one had from the
-// system (attributes, security descriptor), and a file another program holds open is named as
-// the reason the save failed, with the old file untouched.
+// system (creation time, security descriptor, attributes), and a file another program holds open is
+// named as the reason the save failed, with the old file untouched.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -18,6 +18,7 @@
 #include "platform/file_replace.h"
 #include "support/error_of.h"
 #include "support/temp_dir.h"
+#include "support/wine.h"
 
 namespace vyk {
 
@@ -53,20 +54,30 @@ class HeldOpen {
 };
 }  // namespace
 
-TEST(WindowsFileReplace, KeepsTheAttributesOfTheFileItReplaces) {
+TEST(WindowsFileReplace, TheNewFileKeepsTheOldOnesCreationTime) {
     TempDir dir;
     const fs::path path = dir / "Bericht.pdf";
     std::ofstream(path) << "old";
-    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    ASSERT_TRUE(SetFileAttributesW(path.c_str(), kept));
+    // 1 January 2001, as the file system keeps times: 100 ns since 1601.
+    const FILETIME created{0x5A5C4000, 0x01C073A5};
+    HANDLE old = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_TRUE(SetFileTime(old, &created, nullptr, nullptr));
+    CloseHandle(old);
 
     const std::string bytes = "new contents";
     auto replaced = platform::replace_file(
         path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     ASSERT_TRUE(replaced) << error_of(replaced);
     EXPECT_EQ(contents(path), bytes);
-    EXPECT_EQ(GetFileAttributesW(path.c_str()) & kept, kept);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+
+    // What the replacement takes over from the old file is Windows' own doing, which Wine
+    // leaves out.
+    if (running_under_wine()) GTEST_SKIP() << "Wine's ReplaceFileW keeps nothing of the old file";
+    WIN32_FILE_ATTRIBUTE_DATA now{};
+    ASSERT_TRUE(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &now));
+    EXPECT_EQ(CompareFileTime(&now.ftCreationTime, &created), 0);
 }
 
 TEST(WindowsFileReplace, AFileThatIsOpenElsewhereIsNamedAsTheReason) {

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/file_in_use.h"
 #include "platform/os_error.h"
 #include "platform/replacement_file.h"
 
@@ -36,24 +37,37 @@ bool write_all(HANDLE file, std::span<const std::uint8_t> bytes) {
 
 using Pieces = std::vector<std::span<const std::uint8_t>>;
 
+bool file_exists(const std::filesystem::path& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 // Puts the written replacement in the target's place; false with the thread's last error set
 // when it stays where it is. An existing target is replaced so that it keeps its security
 // descriptor and attributes, which a move would take from the replacement instead.
 bool put_in_place(const std::filesystem::path& replacement, const std::filesystem::path& target,
                   bool& replacement_kept) {
     replacement_kept = false;
-    const bool target_exists = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (target_exists &&
-        ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
-                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
-                     nullptr)) {
-        return true;
+    if (file_exists(target)) {
+        // Open in another program: neither a replacement nor a move can succeed (and a failed
+        // replacement may leave files of its own behind).
+        if (file_in_use(target)) {
+            SetLastError(ERROR_SHARING_VIOLATION);
+            return false;
+        }
+        if (ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
+                         REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                         nullptr)) {
+            return true;
+        }
+        const DWORD error = GetLastError();
+        if (file_exists(target)) {
+            SetLastError(error);
+            return false;
+        }
+        // The old file was taken away but the replacement could not get its name: it holds the
+        // only copy of the document now, and stays should the move fail too.
+        replacement_kept = true;
     }
-    const DWORD error = target_exists ? GetLastError() : ERROR_FILE_NOT_FOUND;
-    // The target is gone but the replacement could not take its name: it holds the only copy
-    // of the document now and is kept should the move fail too.
-    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) replacement_kept = true;
-    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT) return false;
     return MoveFileExW(replacement.c_str(), target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
 }
