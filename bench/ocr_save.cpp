@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "pdf/export_pdf.h"
+#include "platform/process_id.h"
 #include "raster/codecs.h"
 #include "raster/convert.h"
 #include "text_page.h"
@@ -61,7 +62,9 @@ int run_benchmark(int argc, char** argv) {
     // A full page holds the 40 lines; a strip is as high as its lines (42-pixel type, 1.6 apart)
     // and the printer's margins of 8 % of the width above and below need.
     std::uint32_t height = argc > 3 ? std::uint32_t(400 + 68 * line_count) : 3508;
-    fs::path folder = fs::temp_directory_path() / "vyk-bench-ocr";
+    // A folder of this run's own: two runs at once must not remove each other's pages.
+    fs::path folder =
+        fs::temp_directory_path() / ("vyk-bench-ocr-" + std::to_string(platform::process_id()));
     fs::create_directories(folder);
 
     std::vector<JobPage> pages;
@@ -85,7 +88,7 @@ int run_benchmark(int argc, char** argv) {
         Result<ExportSuccess> result =
             export_pdf(pages, 85, std::string("de-DE"), std::nullopt, folder / "saved.pdf");
         double save = seconds_since(start);
-        if (result.index() != 0 || std::get<ExportSuccess>(result).ocr_warning) {
+        if (!result || result->ocr_warning) {
             std::fprintf(stderr, "the save did not recognise text\n");
             return 1;
         }
