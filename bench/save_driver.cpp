@@ -217,7 +217,7 @@ int run_benchmark(int argc, char** argv) {
     for (int r = 0; r < runs; ++r) {
         save_times.push_back(seconds_of([&] {
             auto result = export_pdf(document, 85, std::nullopt, std::nullopt, ours);
-            if (result.index() != 0) std::fprintf(stderr, "save failed\n");
+            if (!result) std::fprintf(stderr, "save failed\n");
         }));
         if (first) peak_after_first_kib = peak_kib(), first = false;
         magick_times.push_back(seconds_of([&] {

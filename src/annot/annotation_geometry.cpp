@@ -127,6 +127,12 @@ float page_fraction(float pointer, float low, float high) {
 
 }  // namespace
 
+bool finite_annotation(const Annotation& annotation) {
+    if (!std::isfinite(annotation.width)) return false;
+    return std::all_of(annotation.points.begin(), annotation.points.end(),
+                       [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+
 AnnotationBounds annotation_bounds(const Annotation& annotation, float aspect) {
     switch (annotation.kind) {
         case AnnotationKind::Pen:

@@ -63,18 +63,26 @@ bool resizable(PixelFormat format) {
            format == PixelFormat::Rgba8;
 }
 
-// The page as the engine sees it: at most OCR_MAX_SIDE pixels on the longer side, 8-bit RGB.
-// An Rgb8 page that needs no scaling is encoded as it is, without a copy.
+// The copy written as the engine reads it: grey pages stay grey (the engine sees the same
+// values as in an RGB copy, from a third of the bytes), every other format becomes 8-bit RGB.
+// Written with the fast compression: the copy lives only while the engine reads it, and the
+// default compression of a noisy scan takes longer than recognising it.
+Result<std::vector<std::uint8_t>> encode_for_engine(const PageImage& copy) {
+    if (copy.format == PixelFormat::Gray8 || copy.format == PixelFormat::Rgb8) {
+        return encode_png(copy, PngCompression::Fast);
+    }
+    return encode_png(to_rgb8(copy), PngCompression::Fast);
+}
+
+// The page as the engine sees it: at most OCR_MAX_SIDE pixels on the longer side. A page that
+// needs no scaling is encoded as it is, without a copy.
 Result<std::vector<std::uint8_t>> encode_copy(const PageImage& image, CopySize size) {
     bool scaled = size.width != image.width || size.height != image.height;
-    if (!scaled) {
-        return image.format == PixelFormat::Rgb8 ? encode_png(image) : encode_png(to_rgb8(image));
-    }
+    if (!scaled) return encode_for_engine(image);
     if (!resizable(image.format)) {
-        return encode_png(resize_triangle(to_rgb8(image), size.width, size.height));
+        return encode_for_engine(resize_triangle(to_rgb8(image), size.width, size.height));
     }
-    PageImage reduced = resize_triangle(image, size.width, size.height);
-    return encode_png(reduced.format == PixelFormat::Rgb8 ? reduced : to_rgb8(reduced));
+    return encode_for_engine(resize_triangle(image, size.width, size.height));
 }
 
 // Creates or truncates the file and writes all bytes; the system's error text on failure.
@@ -183,8 +191,8 @@ OcrResult recognize_copies(std::string_view language, const std::vector<PageCopy
         auto lines = run_ocr_script(fill_ocr_script(
             ocr_script_template(), language, std::span(paths).subspan(batch.first, batch.count)));
         if (!lines) return without_text(lines.error());
-        OcrResult part = parse_ocr_output(*lines,
-                                          std::span(sizes).subspan(batch.first, batch.count));
+        OcrResult part =
+            parse_ocr_output(*lines, std::span(sizes).subspan(batch.first, batch.count));
         if (part.warning) return without_text(*part.warning);
         std::move(part.words.begin(), part.words.end(), result.words.begin() + batch.first);
     }

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "crypt/hex.h"
+#include "i18n/utf8.h"
 #include "pdf/content_stream.h"
 
 namespace vyk {
@@ -84,8 +85,27 @@ std::string plain_title(std::string_view title) {
     return text;
 }
 
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+// A text string that readers take as Unicode: UTF-16BE after its byte-order mark. (Bytes
+// without the mark are read as PDFDocEncoding, which turns UTF-8 into other characters.)
+Bytes unicode_text_string(std::string_view utf8) {
+    Bytes bytes = {0xFE, 0xFF};
+    auto put_unit = [&](char32_t unit) {
+        bytes.push_back(std::uint8_t(unit >> 8));
+        bytes.push_back(std::uint8_t(unit & 0xFF));
+    };
+    for (char32_t c : decode_utf8_lossy(utf8)) {
+        if (c < 0x10000) {
+            put_unit(c);
+        } else {
+            put_unit(0xD800 + ((c - 0x10000) >> 10));
+            put_unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return bytes;
+}
+
+Bytes ascii_bytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
 }
 
 // The data of object `number` as it goes into the file: encrypted when the file is.
@@ -96,8 +116,8 @@ Result<Bytes> object_data(const std::optional<EncryptionState>& encryption, std:
 }
 
 // Each field a hexadecimal string of its encryption; none on a random failure.
-Result<std::string> encrypted_hex(const EncryptionState& state, std::string_view text) {
-    auto encrypted = aes_encrypt_object(state, 3, bytes_of(text));
+Result<std::string> encrypted_hex(const EncryptionState& state, const Bytes& text) {
+    auto encrypted = aes_encrypt_object(state, 3, text);
     if (!encrypted) return std::unexpected(encrypted.error());
     return to_hex(*encrypted);
 }
@@ -112,7 +132,8 @@ Result<void> write_information(PdfWriter& w, std::string_view title,
         return {};
     }
     std::string fields[3];
-    std::string_view texts[3] = {title, "Vyk Orvel", "Vyk Orvel"};
+    const Bytes texts[3] = {unicode_text_string(title), ascii_bytes("Vyk Orvel"),
+                            ascii_bytes("Vyk Orvel")};
     for (int i = 0; i < 3; ++i) {
         auto hex = encrypted_hex(*encryption, texts[i]);
         if (!hex) return std::unexpected(hex.error());

@@ -1,5 +1,6 @@
 #include "raster/codecs.h"
 
+#include <algorithm>
 #include <new>
 
 #include "raster/decoders.h"
@@ -23,6 +24,19 @@ PageImage make_image(PixelFormat format, std::uint32_t width, std::uint32_t heig
     image.height = height;
     image.samples.resize(image.byte_count());
     return image;
+}
+
+std::uint8_t* append_rows(PageImage& image, std::uint32_t rows, std::uint32_t declared_height) {
+    const std::size_t row = image.row_bytes();
+    const std::size_t before = image.samples.size();
+    const std::size_t needed = before + std::size_t(rows) * row;
+    if (needed > image.samples.capacity()) {
+        const std::size_t full = std::size_t(declared_height) * row;
+        image.samples.reserve(std::max(needed, std::min(full, 2 * image.samples.capacity())));
+    }
+    image.samples.resize(needed);
+    image.height += rows;
+    return image.samples.data() + before;
 }
 
 Result<PageImage> decode_image(std::span<const std::uint8_t> bytes,

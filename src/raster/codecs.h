@@ -61,8 +61,15 @@ std::optional<ImageFormat> image_format_from_extension(const std::filesystem::pa
 Result<PageImage> decode_image(std::span<const std::uint8_t> bytes,
                                const std::filesystem::path& name);
 
+// How hard the PNG encoder works on the size of the file. Default is libpng's own choice;
+// Fast filters each row by its upper neighbour and looks for runs only, which costs a fraction of
+// the default's time on scanned pages (sensor noise makes the default's search for repeated
+// strings slow and nearly useless) for files a few per cent larger.
+enum class PngCompression { Default, Fast };
+
 // PNG of any integer pixel format; float images are written as 8-bit.
-Result<std::vector<std::uint8_t>> encode_png(const PageImage& image);
+Result<std::vector<std::uint8_t>> encode_png(const PageImage& image,
+                                             PngCompression compression = PngCompression::Default);
 
 // Baseline JPEG with the standard tables scaled for quality (1 … 100), every component at full
 // resolution. The image must be Gray8 or Rgb8.

@@ -20,6 +20,11 @@ Result<void> check_image_size(std::uint32_t width, std::uint32_t height, std::ui
 // A zero-filled image of that size; the caller has checked the size first.
 PageImage make_image(PixelFormat format, std::uint32_t width, std::uint32_t height);
 
+// Room for `rows` more rows at the end of an image that grows as its rows are decoded, so that a
+// file whose header declares more rows than its data holds costs only the rows it holds. The
+// room doubles as it fills, never beyond the declared height. Returns the first new row.
+std::uint8_t* append_rows(PageImage& image, std::uint32_t rows, std::uint32_t declared_height);
+
 Result<PageImage> decode_png(std::span<const std::uint8_t> bytes);
 Result<PageImage> decode_jpeg(std::span<const std::uint8_t> bytes);
 Result<PageImage> decode_tiff(std::span<const std::uint8_t> bytes);

@@ -178,12 +178,14 @@ void invert_grey(PageImage& image) {
 
 Result<PageImage> read_plain(TIFF* tiff, const TiffLayout& layout, PixelFormat format,
                              const TiffMessage& message) {
-    PageImage image = make_image(format, layout.width, layout.height);
+    // The rows are kept as they arrive: compressed strips may declare far more rows than they
+    // hold.
+    PageImage image = make_image(format, layout.width, 0);
     if (TIFFScanlineSize(tiff) != tmsize_t(image.row_bytes())) {
         return std::unexpected("TIFF row size does not match its pixels");
     }
     for (std::uint32_t y = 0; y < layout.height; ++y) {
-        if (TIFFReadScanline(tiff, image.samples.data() + y * image.row_bytes(), y) < 0) {
+        if (TIFFReadScanline(tiff, append_rows(image, 1, layout.height), y) < 0) {
             return failure(message, "TIFF row unreadable");
         }
     }

@@ -214,8 +214,9 @@ TEST(SaneScan, QuotesDollarsAndPercentsInTheDeviceOrFolderRunNothing) {
 }
 
 TEST(SaneScan, CancelEndsTheScanKeepsTheDeliveredPagesAndRemovesTheFolder) {
-    SaneTestScanner scanner;
-    // At 600 dpi a test-backend sheet takes well over the 150 ms the job waits for a line.
+    // The backend pauses a millisecond per read: a 600 dpi sheet then takes well over the
+    // 150 ms the job waits for a line, as a real scanner's sheet does.
+    SaneTestScanner scanner("read-delay true\nread-delay-duration 1000\n");
     ScanHarness harness("test:0", options(600, ColorMode::Grayscale, ScanSource::Feeder));
     start(harness);
     auto first = harness.next();

@@ -55,6 +55,8 @@ TEST(FillOcrScript, QuotesEveryPathAndDropsQuotesFromTheLanguage) {
               "lang='de-DE'\nset -- '/tmp/it'\\''s/page_0.png' '/tmp/$(x) `y`/page_1.png'\n");
     EXPECT_EQ(fill_ocr_script("set -- @@FILES@@", "de-DE", {}), "set -- ");
 #endif
+    // The language tag is inserted once; the placeholder it holds is not filled with the paths.
+    EXPECT_EQ(fill_ocr_script("@@LANG@@ @@FILES@@", "@@FILES@@", {}), "@@FILES@@ ");
 }
 
 TEST(OcrScript, AnswersPageByPageAndStopsAtTheFirstFailure) {

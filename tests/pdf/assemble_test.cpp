@@ -158,8 +158,8 @@ TEST(AssemblePdf, EncryptedDocument) {
                         "> /P -4 >>\nendobj\nxref\n"),
               std::string::npos);
 
-    // The information strings: the title's five UTF-8 bytes and "Vyk Orvel" fit one block;
-    // every encryption has its own initialisation vector.
+    // The information strings: the title in UTF-16BE with its mark (ten bytes) and "Vyk Orvel"
+    // fit one block; every encryption has its own initialisation vector.
     ASSERT_TRUE(std::regex_search(
         file, m,
         std::regex(

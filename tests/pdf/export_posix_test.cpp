@@ -200,6 +200,25 @@ TEST_F(ExportPdf, TitleIsTheFileStem) {
     EXPECT_NE(info.output.find("Title:           a.b\n"), std::string::npos) << info.output;
 }
 
+// An encrypted title is a text string in UTF-16BE with its byte-order mark, so that readers
+// show every character of it (as PDFDocEncoding its UTF-8 bytes would read as "PrÃ¼fung").
+TEST_F(ExportPdf, EncryptedTitleReadsAsWritten) {
+    const std::string title =
+        "Pr\xC3\xBC"
+        "fung \xE2\x82\xAC \xF0\x9F\x98\x80";
+    Saved saved = save({gray_page()}, "geheim", title + ".pdf");
+    expect_success(saved);
+    CommandResult info = run_command({"pdfinfo", "-upw", "geheim", saved.path.string()});
+    EXPECT_NE(info.output.find("Title:           " + title + "\n"), std::string::npos)
+        << info.output;
+    CommandResult qpdf =
+        run_command({"qpdf", "--password=geheim", "--show-object=3", saved.path.string()});
+    // U+FEFF, then P r ü f u n g, blank, €, blank, and 😀 as its surrogate pair.
+    EXPECT_NE(qpdf.output.find("/Title <feff0050007200fc00660075006e0067002020ac0020d83dde00>"),
+              std::string::npos)
+        << qpdf.output;
+}
+
 TEST_F(ExportPdf, PagesKeepTheirOrderAndFormats) {
     // Prepared at once on many cores, written in document order.
     std::vector<JobPage> pages;

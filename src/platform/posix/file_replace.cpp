@@ -1,6 +1,7 @@
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -61,8 +62,24 @@ bool copy_mode(int fd, const std::filesystem::path& target) {
     return ::fchmod(fd, existing.st_mode & 07777) == 0;
 }
 
+// A write beyond the process's file-size limit (ulimit -f) raises SIGXFSZ, which would end the
+// program; ignored, the write fails with EFBIG and the save reports "File too large".
+void ignore_file_size_signal() {
+    static const bool ignored = [] {
+        struct sigaction action {};
+        action.sa_handler = SIG_IGN;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
+    }();
+    (void)ignored;
+}
+
 Result<void> write_replacement(const std::filesystem::path& path, std::vector<iovec> pieces) {
-    std::filesystem::path target = resolve_link(path);
+    ignore_file_size_signal();
+    std::optional<std::filesystem::path> resolved = resolve_link(path);
+    if (!resolved) return std::unexpected(os_error_text(ELOOP));
+    const std::filesystem::path& target = *resolved;
+    remove_stale_replacements(target);
     std::filesystem::path temporary;
     int fd = create_sibling(target, temporary);
     if (fd < 0) return std::unexpected(last_os_error_text());

@@ -73,7 +73,12 @@ bool put_in_place(const std::filesystem::path& replacement, const std::filesyste
 }
 
 Result<void> write_replacement(const std::filesystem::path& path, const Pieces& pieces) {
-    std::filesystem::path target = resolve_link(path);
+    std::optional<std::filesystem::path> resolved = resolve_link(path);
+    if (!resolved) return std::unexpected(os_error_text(ERROR_CANT_RESOLVE_FILENAME));
+    const std::filesystem::path& target = *resolved;
+    // A replacement another save is still writing is open without sharing, so only those of
+    // saves that did not end are removed.
+    remove_stale_replacements(target);
     std::filesystem::path temporary;
     HANDLE file = create_sibling(target, temporary);
     if (file == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error_text());
