@@ -65,6 +65,8 @@ void install_input_callbacks(GLFWwindow* window) {
     glfwSetFramebufferSizeCallback(window,
                                    [](GLFWwindow* w, int, int) { backend_of(w).note_input(); });
     glfwSetWindowCloseCallback(window, [](GLFWwindow* w) { backend_of(w).note_input(); });
+    glfwSetWindowContentScaleCallback(
+        window, [](GLFWwindow* w, float, float) { backend_of(w).note_input(); });
     glfwSetDropCallback(window, [](GLFWwindow* w, int count, const char** paths) {
         WindowBackend& backend = backend_of(w);
         for (int i = 0; i < count; ++i) {
@@ -213,11 +215,13 @@ class PointerCursors {
 
 class FrameLoop {
   public:
-    FrameLoop(GLFWwindow* window, WindowBackend& backend, Visuals& visuals)
+    FrameLoop(GLFWwindow* window, const WindowOptions& options, WindowBackend& backend,
+              Visuals& visuals)
         : window_(window),
+          options_(options),
           backend_(backend),
           visuals_(visuals),
-          cursors_(visuals.content_scale()) {}
+          cursors_(std::make_unique<PointerCursors>(visuals.content_scale())) {}
 
     void run(AppCallbacks& app, const UiContext& ui) {
         int settle = SETTLE_FRAMES;  // the first frames are owed to the window's appearance
@@ -233,8 +237,23 @@ class FrameLoop {
     }
 
   private:
+    // A window moved to a monitor of another scale: sizes in points follow it, and the style,
+    // the fonts, the icons and the cursors are made anew at the new scale.
+    void follow_content_scale() {
+        float scale = 1, unused = 1;
+        glfwGetWindowContentScale(window_, &scale, &unused);
+        if (scale <= 0 || scale == visuals_.content_scale()) return;
+        content_scale() = scale;
+        visuals_.set_content_scale(scale);
+        cursors_ = std::make_unique<PointerCursors>(scale);
+        glfwSetWindowSizeLimits(window_, pixels(options_.min_inner_width_pt, scale),
+                                pixels(options_.min_inner_height_pt, scale), GLFW_DONT_CARE,
+                                GLFW_DONT_CARE);
+    }
+
     void draw_frame(AppCallbacks& app, const UiContext& ui) {
         backend_.begin_frame();
+        follow_content_scale();
         if (visuals_.begin_frame() && renderer_started_) {
             ImGui_ImplOpenGL3_DestroyFontsTexture();
             ImGui_ImplOpenGL3_CreateFontsTexture();
@@ -246,7 +265,7 @@ class FrameLoop {
 
         app.apply_job_messages(ui);
         app.build_frame_ui(ui);
-        cursors_.apply(window_);
+        cursors_->apply(window_);
 
         ImGui::Render();
         release_keys_after_frame();
@@ -262,9 +281,10 @@ class FrameLoop {
     }
 
     GLFWwindow* window_;
+    const WindowOptions& options_;
     WindowBackend& backend_;
     Visuals& visuals_;
-    PointerCursors cursors_;
+    std::unique_ptr<PointerCursors> cursors_;
     bool renderer_started_ = false;
 };
 
@@ -334,7 +354,7 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     glfwShowWindow(window);
     {
         std::unique_ptr<AppCallbacks> app = create_app(ui);
-        FrameLoop(window, *backend, visuals).run(*app, ui);
+        FrameLoop(window, options, *backend, visuals).run(*app, ui);
     }  // the application and its textures go while the renderer exists
     visuals.release_textures();
     ImGui_ImplOpenGL3_Shutdown();
