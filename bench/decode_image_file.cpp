@@ -19,11 +19,11 @@ int run_program(int argc, char** argv) {
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                           std::istreambuf_iterator<char>());
     const auto result = decode_image(bytes, argv[1]);
-    if (const auto* error = std::get_if<std::string>(&result)) {
-        std::fprintf(stderr, "%s\n", error->c_str());
+    if (!result) {
+        std::fprintf(stderr, "%s\n", result.error().c_str());
         return 1;
     }
-    const PageImage& image = std::get<PageImage>(result);
+    const PageImage& image = *result;
     std::printf("%u x %u\n", image.width, image.height);
     return 0;
 }

@@ -1,11 +1,16 @@
-// Time of a save with text recognition against Tesseract alone on the same page images, one
-// after the other, measured side by side. Usage: bench_ocr_save [pages] [rounds] [lines]
+// A save with text recognition against Tesseract alone on the same page images, run on all
+// cores at once (OMP_THREAD_LIMIT=1, one process per core), measured side by side in every
+// round. Usage: bench_ocr_save [pages] [rounds] [lines]
 //
-// The pages are 300 dpi A4 pages of printed German text, 40 lines each; with `lines` given they
-// are strips of that many lines across the width of A4 (long documents in little time). Their
-// copies for recognition are the pages themselves (no side above 3500 pixels), so Tesseract alone
-// gets the very same images: they are written as 8-bit RGB PNG files beforehand, as the save writes
-// its copies.
+// The pages are noisy 300 dpi A4 scans of printed German text, colour and grey in turn, 40 lines
+// each; with `lines` given they are strips of that many lines across the width of A4 (long
+// documents in little time). Their
+// copies for recognition are the pages themselves (no side above 3500 pixels); Tesseract alone
+// reads the same pictures from PNG files written beforehand in their own pixel format. The
+// words the save recognises are summed up in a digest, which must not change with the way the
+// copies are written.
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,98 +18,114 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench_stats.h"
+#include "ocr/recognize_text.h"
 #include "pdf/export_pdf.h"
 #include "raster/codecs.h"
-#include "raster/convert.h"
-#include "text_page.h"
+#include "support/noisy_scan.h"
 
 namespace vyk {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 namespace {
-const std::vector<std::string> TEXT = {
-    "Sehr geehrte Damen und Herren wir bedanken uns für Ihre Bestellung vom zwölften März",
-    "Die Lieferung der Bücher erfolgt in der nächsten Woche durch unseren Versand",
-    "Bitte überweisen Sie den Betrag innerhalb von vierzehn Tagen auf unser Konto",
-    "Für Rückfragen stehen wir Ihnen montags bis freitags gern zur Verfügung",
-    "Die Rechnung enthält alle Positionen Ihres Auftrags mit den jeweiligen Preisen",
-    "Mit freundlichen Grüßen aus Köln und einen schönen Tag wünscht Ihnen das Team",
-};
 
-// A full page of text, its lines taken from TEXT starting at a page-dependent line.
-std::vector<std::string> page_lines(std::size_t page, std::size_t count) {
-    std::vector<std::string> lines;
-    for (std::size_t i = 0; i < count; ++i)
-        lines.push_back(TEXT[(page + i) % TEXT.size()]);
-    return lines;
+void write_file(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+// The number of words and a digest of their texts and boxes (to four decimals).
+std::pair<std::size_t, std::size_t> word_digest(const OcrResult& result) {
+    std::size_t count = 0, digest = 0;
+    for (std::size_t page = 0; page < result.words.size(); ++page) {
+        for (const OcrWord& word : result.words[page]) {
+            char box[96];
+            std::snprintf(box, sizeof box, "|%zu|%.4f|%.4f|%.4f|%.4f", page, word.x, word.y, word.w,
+                          word.h);
+            digest = digest * 1000003u ^ std::hash<std::string>{}(word.text + box);
+            ++count;
+        }
+    }
+    return {count, digest};
 }
 }  // namespace
 
 int run_benchmark(int argc, char** argv) {
-    std::size_t page_count = argc > 1 ? std::stoul(argv[1]) : 10;
-    int rounds = argc > 2 ? std::stoi(argv[2]) : 3;
-    std::size_t line_count = argc > 3 ? std::stoul(argv[3]) : 40;
+    const std::size_t page_count = argc > 1 ? std::stoul(argv[1]) : 10;
+    const int rounds = argc > 2 ? std::stoi(argv[2]) : 5;
+    const std::uint32_t line_count = argc > 3 ? std::uint32_t(std::stoul(argv[3])) : 40;
     // A full page holds the 40 lines; a strip is as high as its lines (42-pixel type, 1.6 apart)
     // and the printer's margins of 8 % of the width above and below need.
-    std::uint32_t height = argc > 3 ? std::uint32_t(400 + 68 * line_count) : 3508;
-    fs::path folder = fs::temp_directory_path() / "vyk-bench-ocr";
+    const std::uint32_t height = argc > 3 ? 400 + 68 * line_count : 3508;
+    // Of this run alone: other runs of the benchmark may be going on at the same time.
+    const fs::path folder =
+        fs::temp_directory_path() / ("vyk-bench-ocr-" + std::to_string(::getpid()));
     fs::create_directories(folder);
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
 
     std::vector<JobPage> pages;
+    std::vector<SharedImage> images;
     std::string file_list;
     for (std::size_t i = 0; i < page_count; ++i) {
-        PageImage image = print_text_page(2480, height, page_lines(i, line_count), 42).image;
-        auto png = encode_png(to_rgb8(image));
-        fs::path file = folder / ("page_" + std::to_string(i) + ".png");
-        const auto& bytes = std::get<std::vector<std::uint8_t>>(png);
-        std::ofstream(file, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        file_list += " '" + file.string() + "'";
-        pages.push_back({std::make_shared<const PageImage>(std::move(image)), 300.0f, {}});
+        PageImage image =
+            noisy_scan({.height = height, .colour = i % 2 == 0, .lines = line_count}, i);
+        const fs::path file = folder / ("page_" + std::to_string(i) + ".png");
+        write_file(file, encode_png(image).value());
+        file_list.append("'").append(file.string()).append("' ");
+        images.push_back(std::make_shared<const PageImage>(std::move(image)));
+        pages.push_back({images.back(), 300.0f, {}});
     }
-    std::string tesseract_alone =
-        "for f in" + file_list + "; do tesseract \"$f\" - -l deu tsv >/dev/null 2>&1; done";
+    const std::string tesseract_alone = "for f in " + file_list +
+                                        "; do printf '%s\\n' \"$f\"; done | OMP_THREAD_LIMIT=1 "
+                                        "xargs -P " +
+                                        std::to_string(cores) +
+                                        " -I{} tesseract {} - -l deu tsv >/dev/null 2>&1";
+
+    const Clock::time_point recognition_start = Clock::now();
+    const OcrResult recognised = recognize_text(images, "de-DE");
+    const double recognition = seconds_since(recognition_start);
+    const auto [word_count, digest] = word_digest(recognised);
+    std::printf(
+        "%zu noisy pages (colour and grey), %u cores; words recognised: %zu, digest %016zx; "
+        "recognition alone (copies and engine, once, before the rounds) %.2f s\n",
+        page_count, cores, word_count, digest, recognition);
+    if (recognised.warning) std::printf("warning: %s\n", recognised.warning->c_str());
 
     std::vector<double> save_times, tesseract_times, ratios;
     for (int round = 0; round < rounds; ++round) {
         Clock::time_point start = Clock::now();
-        ExportResult result =
-            export_pdf(pages, 85, std::string("de-DE"), std::nullopt, folder / "saved.pdf");
-        double save = seconds_since(start);
-        if (result.index() != 0 || std::get<ExportSuccess>(result).ocr_warning) {
-            std::fprintf(stderr, "the save did not recognise text\n");
-            return 1;
-        }
-        start = Clock::now();
         if (std::system(tesseract_alone.c_str()) != 0) {
             std::fprintf(stderr, "tesseract failed\n");
             return 1;
         }
-        double alone = seconds_since(start);
-        std::printf("round %d: save with OCR %.2f s, tesseract alone %.2f s, ratio %.3f\n", round,
-                    save, alone, save / alone);
+        const double alone = seconds_since(start);
+        start = Clock::now();
+        const Result<ExportSuccess> result =
+            export_pdf(pages, 85, std::string("de-DE"), std::nullopt, folder / "saved.pdf");
+        const double save = seconds_since(start);
+        if (!result || result->ocr_warning) {
+            std::fprintf(stderr, "the save did not recognise text\n");
+            return 1;
+        }
+        std::printf("round %d: tesseract alone %.2f s, save with OCR %.2f s, ratio %.3f\n", round,
+                    alone, save, save / alone);
         save_times.push_back(save), tesseract_times.push_back(alone);
         ratios.push_back(save / alone);
     }
+    const Spread r = spread(ratios), s = spread(save_times), t = spread(tesseract_times);
     std::printf(
-        "%zu pages of %zu lines, median of %d rounds: save with OCR %.2f s, "
-        "tesseract alone %.2f s, save / tesseract %.3f\n",
-        page_count, line_count, rounds, median(save_times), median(tesseract_times),
-        median(ratios));
+        "%zu pages of %u lines, %d rounds (min / median / max): save ÷ tesseract %.3f / %.3f / "
+        "%.3f; save "
+        "%.2f / %.2f / %.2f s; tesseract alone %.2f / %.2f / %.2f s\n",
+        page_count, line_count, rounds, r.min, r.median, r.max, s.min, s.median, s.max, t.min,
+        t.median, t.max);
     fs::remove_all(folder);
     return 0;
 }

@@ -139,7 +139,7 @@ struct TemporaryFile {
 const std::filesystem::path& jpeg_file() {
     static const TemporaryFile file{[] {
         const auto encoded = encode_jpeg(scanned_a4_page(), 85);
-        const auto& bytes = std::get<std::vector<std::uint8_t>>(encoded);
+        const auto& bytes = encoded.value();
         auto file = std::filesystem::temp_directory_path() /
                     ("vyk-bench-" + std::to_string(getpid()) + ".jpg");
         std::ofstream(file, std::ios::binary)

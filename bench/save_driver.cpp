@@ -145,14 +145,14 @@ Split time_steps(const std::vector<JobPage>& document, const fs::path& folder, b
     std::vector<SharedImage> images;
     for (const JobPage& page : document)
         images.push_back(page.image);
-    std::variant<std::vector<PreparedPage>, std::string> prepared;
+    Result<std::vector<PreparedPage>> prepared;
     split.prepare = seconds_of([&] {
         prepared = prepare_pages(document, images, std::vector<std::vector<OcrWord>>(PAGES), 85);
     });
-    std::variant<FilePieces, std::string> pieces;
-    split.assemble = seconds_of(
-        [&] { pieces = assemble_pdf(std::move(std::get<0>(prepared)), "steps", std::nullopt); });
-    const FilePieces& file = std::get<FilePieces>(pieces);
+    Result<FilePieces> pieces;
+    split.assemble =
+        seconds_of([&] { pieces = assemble_pdf(std::move(*prepared), "steps", std::nullopt); });
+    const FilePieces& file = *pieces;
     auto safe = [&] {
         split.safe_write = seconds_of([&] { platform::replace_file(folder / "steps.pdf", file); });
     };
@@ -217,7 +217,7 @@ int run_benchmark(int argc, char** argv) {
     for (int r = 0; r < runs; ++r) {
         save_times.push_back(seconds_of([&] {
             auto result = export_pdf(document, 85, std::nullopt, std::nullopt, ours);
-            if (result.index() != 0) std::fprintf(stderr, "save failed\n");
+            if (!result) std::fprintf(stderr, "save failed\n");
         }));
         if (first) peak_after_first_kib = peak_kib(), first = false;
         magick_times.push_back(seconds_of([&] {

@@ -1,6 +1,8 @@
 // The time from "Scannen" to the first scanned page for an A4 colour page at 300 dpi from SANE's
 // test backend, against scanimage alone writing the same page; and how long a cancel takes.
-// Each iteration is one whole scan; the ratio counter is the median of first page ÷ scanimage.
+// Each iteration is one whole scan next to scanimage alone writing PNG and writing an
+// uncompressed TIFF, its fastest format. The counters give min, median and max of first page ÷
+// scanimage as PNG (ratio_png_*) and of first page ÷ the faster of the two (ratio_fastest_*).
 
 #include <benchmark/benchmark.h>
 
@@ -62,17 +64,17 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// scanimage alone, writing the page as PNG: until it has printed the file's name, which it does
-// once the file is complete.
-double scanimage_alone() {
+// scanimage alone, writing the page in the given format: until it has printed the file's name,
+// which it does once the file is complete.
+double scanimage_alone(const std::string& format) {
     fs::path out = bench_folder() / "alone";
     fs::create_directories(out);
     auto start = Clock::now();
     auto started = platform::start_process(
-        "scanimage",
-        {"--device-name=test:0", "--mode=Color", "--resolution=300", "-l", "0", "-t", "0", "-x",
-         "8.27in", "-y", "11.69in", "--format=png", "--batch=" + (out / "page_%03d.png").string(),
-         "--batch-print", "--batch-count=1"});
+        "scanimage", {"--device-name=test:0", "--mode=Color", "--resolution=300", "-l", "0", "-t",
+                      "0", "-x", "8.27in", "-y", "11.69in", "--format=" + format,
+                      "--batch=" + (out / ("page_%03d." + format)).string(), "--batch-print",
+                      "--batch-count=1"});
     auto& child = std::get<platform::ChildProcess>(started);
     auto pipe = child.take_output();
     char buffer[4096];
@@ -100,23 +102,36 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// min, median and max of the values as counters name_min, name_median and name_max.
+void count_spread(benchmark::State& state, const std::string& name, std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    state.counters[name + "_min"] = values.front();
+    state.counters[name + "_median"] = values[values.size() / 2];
+    state.counters[name + "_max"] = values.back();
+}
+
 // The two in turn, so that both see the same machine; the ratio is taken pair by pair.
 void BM_FirstPageAgainstScanimage(benchmark::State& state) {
     bench_folder();
     BenchApp bench(ScanSource::Flatbed, 300, ColorMode::Color);
-    std::vector<double> alone, app, ratio;
+    std::vector<double> png, tiff, app, ratio_png, ratio_fastest;
     for (auto _ : state) {
-        double reference = scanimage_alone();
-        double ours = first_page_scanned(bench);
+        const double as_png = scanimage_alone("png");
+        const double as_tiff = scanimage_alone("tiff");
+        const double ours = first_page_scanned(bench);
         if (ours < 0) state.SkipWithError("no page scanned");
-        alone.push_back(reference);
+        png.push_back(as_png);
+        tiff.push_back(as_tiff);
         app.push_back(ours);
-        ratio.push_back(ours / reference);
+        ratio_png.push_back(ours / as_png);
+        ratio_fastest.push_back(ours / std::min(as_png, as_tiff));
         state.SetIterationTime(ours);
     }
-    state.counters["scanimage_ms"] = median(alone) * 1000;
+    state.counters["scanimage_png_ms"] = median(png) * 1000;
+    state.counters["scanimage_tiff_ms"] = median(tiff) * 1000;
     state.counters["first_page_ms"] = median(app) * 1000;
-    state.counters["ratio"] = median(ratio);
+    count_spread(state, "ratio_png", ratio_png);
+    count_spread(state, "ratio_fastest", ratio_fastest);
 }
 
 // From the press of "Abbrechen" during a feeder run to the run's cancelled summary.

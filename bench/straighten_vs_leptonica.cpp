@@ -4,7 +4,8 @@
 //                                     side by side with Leptonica's deskew of the same page
 //                                     (binarisation, pixFindSkew, pixRotate with area mapping)
 //   bench_straighten accuracy         the detected angle against the truth on A4 pages at 300 dpi,
-//                                     next to Leptonica's
+//                                     next to Leptonica's: rendered pages, then noisy scans of
+//                                     printed text, with and without a border of scanner bed
 //   bench_straighten memory [pages]   peak memory while `pages` straighten jobs run at once
 //
 // Run the speed figure once as it is and once under `taskset -c 0` for one core.
@@ -23,6 +24,7 @@
 
 #include "main/jobs.h"
 #include "straighten/straighten.h"
+#include "support/noisy_scan.h"
 #include "support/test_pages.h"
 
 namespace vyk {
@@ -63,11 +65,15 @@ struct LeptonicaDeskew {
     bool found = false;
 };
 
-// Leptonica's deskew as pixDeskew does it: a 1-bit copy, the skew search, the rotation.
+// Leptonica's deskew as pixDeskew does it: a 1-bit copy, the skew search, the rotation. The
+// search sweeps ±10.5° like ours (pixFindSkew's own default stops at ±7°), with pixFindSkew's
+// reductions and steps.
 LeptonicaDeskew leptonica_deskew(PIX* page, bool rotate) {
     PIX* binary = pixConvertTo1(page, 130);
     l_float32 angle = 0, confidence = 0;
-    const bool found = pixFindSkew(binary, &angle, &confidence) == 0 && confidence > 0;
+    const bool found =
+        pixFindSkewSweepAndSearch(binary, &angle, &confidence, 4, 2, 10.5f, 1.0f, 0.01f) == 0 &&
+        confidence > 0;
     pixDestroy(&binary);
     if (rotate) {
         PIX* rotated = pixRotate(page, angle * 3.14159265f / 180.0f, L_ROTATE_AREA_MAP,
@@ -111,6 +117,55 @@ void run_speed(int runs) {
     }
 }
 
+// Both measurements of one page: ours, and Leptonica's angle (0 when it finds none).
+struct Measured {
+    float detected = 0;  // our detected angle, also when too small to rotate
+    float applied = 0;   // the angle the page was really turned by
+    bool rotated = false, cropped = false;
+    float leptonica = 0;
+};
+
+Measured measure(const PageImage& image) {
+    Measured measured;
+    const auto result = straighten_page(image);
+    measured.detected = result ? -result->angle_deg : 0.0f;
+    measured.rotated = result && result->angle_rad != 0.0f;
+    measured.cropped = result && result->cropped;
+    measured.applied = measured.rotated ? measured.detected : 0.0f;
+    PIX* pix = to_pix(image);
+    const LeptonicaDeskew theirs = leptonica_deskew(pix, false);
+    pixDestroy(&pix);
+    measured.leptonica = theirs.found ? theirs.angle_deg : 0.0f;
+    return measured;
+}
+
+// Printed text scanned with sensor noise, the sheet turned, with a border of scanner bed 60 px
+// wide (at 300 dpi) in several greys, and the same sheets without it.
+void run_bed_accuracy() {
+    const float angles[] = {-9.0f, -8.1f, -3.0f, 3.0f, 8.4f, 9.0f};
+    const std::uint8_t beds[] = {0, 60, 90, 128};
+    std::printf("\nnoisy scans of printed text (noise sigma 4):\n");
+    std::printf("%7s %-6s %4s %9s %7s %8s %8s %10s\n", "truth", "format", "bed", "detected",
+                "error", "rotated", "cropped", "Leptonica");
+    double worst = 0, worst_leptonica = 0;
+    int page = 0;
+    for (const float angle : angles) {
+        for (const std::uint8_t bed : beds) {
+            const bool colour = page++ % 2 == 0;
+            const Measured m =
+                measure(noisy_scan({.colour = colour, .angle_deg = angle, .bed = bed}));
+            worst = std::max(worst, double(std::fabs(m.applied - angle)));
+            worst_leptonica = std::max(worst_leptonica, double(std::fabs(m.leptonica - angle)));
+            std::printf("%7.2f %-6s %4s %9.2f %7.2f %8s %8s %10.2f\n", angle,
+                        colour ? "colour" : "grey", bed ? std::to_string(bed).c_str() : "none",
+                        m.detected, m.applied - angle, m.rotated ? "yes" : "no",
+                        m.cropped ? "yes" : "no", m.leptonica);
+        }
+    }
+    std::printf("largest error of the applied angle on the scans: %.3f° (Leptonica %.3f°)\n", worst,
+                worst_leptonica);
+}
+
 void run_accuracy() {
     struct Case {
         float angle;
@@ -143,32 +198,25 @@ void run_accuracy() {
                 "detected", "error", "rotated", "cropped", "Leptonica");
     double worst = 0;
     for (const Case& c : cases) {
-        const PageImage image = render_test_page({.width = A4_WIDTH,
-                                                  .height = A4_HEIGHT,
-                                                  .angle_deg = c.angle,
-                                                  .format = c.format,
-                                                  .paper_edge = c.edge,
-                                                  .content = c.content});
-        const auto result = straighten_page(image);
-        const float detected = result ? -result->angle_deg : 0.0f;
-        const bool rotated = result && result->angle_rad != 0.0f;
-        const float applied = rotated ? detected : 0.0f;
-        PIX* pix = to_pix(image);
-        const LeptonicaDeskew theirs = leptonica_deskew(pix, false);
-        pixDestroy(&pix);
+        const Measured m = measure(render_test_page({.width = A4_WIDTH,
+                                                     .height = A4_HEIGHT,
+                                                     .angle_deg = c.angle,
+                                                     .format = c.format,
+                                                     .paper_edge = c.edge,
+                                                     .content = c.content}));
         const char* content = c.content == PageContent::Text    ? "text"
                               : c.content == PageContent::Rules ? "rules"
                                                                 : "blank";
         const bool counted = c.content != PageContent::Blank;
-        if (counted) worst = std::max(worst, double(std::fabs(applied - c.angle)));
+        if (counted) worst = std::max(worst, double(std::fabs(m.applied - c.angle)));
         std::printf("%7.2f %-6s %-5s %-7s %9.2f %7.2f %8s %8s %10.2f%s\n", c.angle,
                     c.format == PixelFormat::Rgb8 ? "colour" : "grey", c.edge > 0 ? "yes" : "no",
-                    content, detected, applied - c.angle, rotated ? "yes" : "no",
-                    result && result->cropped ? "yes" : "no",
-                    theirs.found ? theirs.angle_deg : 0.0f,
+                    content, m.detected, m.applied - c.angle, m.rotated ? "yes" : "no",
+                    m.cropped ? "yes" : "no", m.leptonica,
                     counted ? "" : "  (noise only, not counted)");
     }
     std::printf("largest error of the applied angle: %.3f°\n", worst);
+    run_bed_accuracy();
 }
 
 long peak_rss_kib() {
@@ -185,7 +233,8 @@ void run_memory(int pages) {
     const auto start = Clock::now();
     for (int i = 0; i < pages; ++i) {
         spawn_job_thread(
-            [job = StraightenJob{sender, image, UiContext{}}] { run_straighten_job(job); });
+            [job = StraightenJob{sender, image, UiContext{}}] { run_straighten_job(job); },
+            [](const std::string& error) { std::fprintf(stderr, "%s\n", error.c_str()); });
     }
     // The user-interface thread applies each result as it arrives; the page then holds the new
     // image instead of the old one. Here the results are counted and let go.

@@ -51,6 +51,7 @@ else()
 
     pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
     pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+    pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
     pkg_check_modules(TIFF REQUIRED IMPORTED_TARGET libtiff-4)
     pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
     pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
@@ -61,8 +62,8 @@ else()
 
     add_library(vyk_core_deps INTERFACE)
     target_include_directories(vyk_core_deps INTERFACE /usr/include/stb)
-    target_link_libraries(vyk_core_deps INTERFACE PkgConfig::PNG PkgConfig::TURBOJPEG PkgConfig::TIFF
-                          PkgConfig::GTK Threads::Threads stb)
+    target_link_libraries(vyk_core_deps INTERFACE PkgConfig::PNG PkgConfig::TURBOJPEG PkgConfig::JPEG
+                          PkgConfig::TIFF PkgConfig::GTK Threads::Threads stb)
     add_library(vyk::core_deps ALIAS vyk_core_deps)
 
     add_library(vyk_ui_deps INTERFACE)

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 packages="g++-mingw-w64-x86-64-posix wine wine64 nasm cmake ninja-build dpkg-dev googletest
-  libstb-dev fonts-dejavu-core libgl1-mesa-dri xvfb xauth"
+  libstb-dev fonts-dejavu-core libgl1-mesa-dri xvfb xauth librsvg2-bin"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

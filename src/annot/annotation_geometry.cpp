@@ -54,11 +54,20 @@ float distance_to_segment(Vec q, Vec a, Vec b) {
     return length(q - Vec{a.x + t * d.x, a.y + t * d.y});
 }
 
+// Whether q lies farther than the tolerance outside the box of the segment from a to b, so that
+// the segment cannot pass. The pointer is tested against every segment of the page's strokes in
+// each frame it hovers; this dismisses almost all of them without a division or a square root.
+bool beyond_box(Vec q, Vec a, Vec b, float tolerance) {
+    return q.x < std::min(a.x, b.x) - tolerance || q.x > std::max(a.x, b.x) + tolerance ||
+           q.y < std::min(a.y, b.y) - tolerance || q.y > std::max(a.y, b.y) + tolerance;
+}
+
 bool near_polyline(const std::vector<Point>& points, Vec q, float aspect, float tolerance) {
     if (points.size() == 1) return tolerance > length(q - in_distance_space(points[0], aspect));
     for (std::size_t i = 1; i < points.size(); ++i) {
         const Vec a = in_distance_space(points[i - 1], aspect);
         const Vec b = in_distance_space(points[i], aspect);
+        if (beyond_box(q, a, b, tolerance)) continue;
         if (tolerance > distance_to_segment(q, a, b)) return true;
     }
     return false;
@@ -126,6 +135,12 @@ float page_fraction(float pointer, float low, float high) {
 }
 
 }  // namespace
+
+bool finite_annotation(const Annotation& annotation) {
+    if (!std::isfinite(annotation.width)) return false;
+    return std::all_of(annotation.points.begin(), annotation.points.end(),
+                       [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
 
 AnnotationBounds annotation_bounds(const Annotation& annotation, float aspect) {
     switch (annotation.kind) {

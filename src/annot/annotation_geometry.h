@@ -16,6 +16,9 @@ struct AnnotationBounds {
     bool operator==(const AnnotationBounds&) const = default;
 };
 
+// Every point and the width are finite numbers; only a corrupt annotation holds another.
+bool finite_annotation(const Annotation& annotation);
+
 // The box around an annotation in page-normalised coordinates, strokes grown by half their
 // width; an arrow's head is not part of it.
 AnnotationBounds annotation_bounds(const Annotation& annotation, float aspect);

@@ -46,10 +46,13 @@ ImU32 color(Rgba8 c) {
     return IM_COL32(c.r, c.g, c.b, c.a);
 }
 
+// The selection names an annotation of `page` that can be measured: a corrupt one (holding a
+// number that is not finite) gets no frame and is not moved.
 bool selection_on(const App& app, std::size_t page) {
     return app.selected_annotation && app.selected_annotation->page == page &&
            page < app.pages.size() &&
-           app.selected_annotation->index < app.pages[page].annotations.size();
+           app.selected_annotation->index < app.pages[page].annotations.size() &&
+           finite_annotation(app.pages[page].annotations[app.selected_annotation->index]);
 }
 
 void draw_shadow(ImDrawList& draw, const PageRect& page) {
@@ -98,10 +101,9 @@ void select_at(App& app, const CanvasView& view, const PageRect& page, ImVec2 at
 
 // Moves the selected annotation by the pointer's movement, never past a page edge it is within
 // and not farther past one it already crosses.
-void move_selection(App& app, const PageRect& page, ImVec2 delta) {
-    std::vector<Annotation>& annotations = app.pages[app.selected_annotation->page].annotations;
-    if (app.selected_annotation->index >= annotations.size()) return;
-    Annotation& annotation = annotations[app.selected_annotation->index];
+void move_selection(App& app, std::size_t shown, const PageRect& page, ImVec2 delta) {
+    if (!selection_on(app, shown)) return;
+    Annotation& annotation = app.pages[shown].annotations[app.selected_annotation->index];
     const AnnotationBounds box = annotation_bounds(annotation, page.aspect());
     const float dx = std::clamp(delta.x / page.size().x, -std::max(box.min_x, 0.0f),
                                 std::max(1 - box.max_x, 0.0f));
@@ -121,7 +123,7 @@ void view_tool(App& app, const CanvasView& view, const PageRect& page, const Poi
     if (sense.drag_started) select_at(app, view, page, sense.press_position);
     if (sense.dragging) {
         if (app.selected_annotation && app.selected_annotation->page == view.page) {
-            move_selection(app, page, sense.delta);
+            move_selection(app, view.page, page, sense.delta);
             set_pointer_cursor(PointerCursor::Grabbing);
         }
     } else if (sense.clicked) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "annot/annotation_geometry.h"
 #include "toolkit/visuals.h"
 
 namespace vyk {
@@ -30,12 +31,6 @@ struct PageOnScreen {
 
     ImVec2 to_screen(Point p) const { return {min.x + p.x * size.x, min.y + p.y * size.y}; }
 };
-
-bool finite(const Annotation& annotation) {
-    if (!std::isfinite(annotation.width)) return false;
-    return std::all_of(annotation.points.begin(), annotation.points.end(),
-                       [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); });
-}
 
 ImU32 rgba(Rgb color, std::uint8_t alpha) {
     return IM_COL32(color.r, color.g, color.b, alpha);
@@ -168,7 +163,7 @@ void paint_annotations(ImDrawList& painter, ImVec2 rect_min, ImVec2 rect_max,
     const ImVec2 size(rect_max.x - rect_min.x, rect_max.y - rect_min.y);
     const PageOnScreen page{rect_min, size, size.y / std::max(size.x, 1.0f)};
     for (const Annotation& annotation : annotations) {
-        if (finite(annotation)) paint_one(painter, page, annotation);
+        if (finite_annotation(annotation)) paint_one(painter, page, annotation);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "jobs/channel.h"
 #include "jobs/scanner_device.h"
 #include "jobs/straighten_result.h"
+#include "platform/result.h"
 #include "raster/page_image.h"
 
 namespace vyk {
@@ -31,12 +32,8 @@ struct SavedPdf {
     std::optional<std::string> ocr_warning;
 };
 
-// Either the value or a user-visible error text.
-template <typename T>
-using Outcome = std::variant<T, std::string>;
-
 struct ScannersFound {
-    Outcome<std::vector<ScannerDevice>> result;
+    Result<std::vector<ScannerDevice>> result;
 };
 struct PageScanned {
     ScannedPage page;
@@ -48,7 +45,7 @@ struct ScanFailed {
     std::string text;
 };
 struct PdfSaved {
-    Outcome<SavedPdf> result;
+    Result<SavedPdf> result;
 };
 struct PageStraightened {
     std::optional<StraightenResult> result;

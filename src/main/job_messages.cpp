@@ -23,12 +23,12 @@ std::string decimal(std::size_t value) {
 
 void apply(App& app, const UiContext&, ScannersFound& message) {
     app.searching_scanners = false;
-    if (const auto* error = std::get_if<std::string>(&message.result)) {
+    if (!message.result) {
         app.scanners.clear();
-        set_status(app, StatusKind::Error, *error);
+        set_status(app, StatusKind::Error, message.result.error());
         return;
     }
-    auto& devices = std::get<std::vector<ScannerDevice>>(message.result);
+    auto& devices = *message.result;
     std::optional<std::string> selected_id;
     if (app.selected_scanner < app.scanners.size())
         selected_id = app.scanners[app.selected_scanner].id;
@@ -81,13 +81,14 @@ void apply(App& app, const UiContext&, ScanFailed& message) {
 
 void apply(App& app, const UiContext&, PdfSaved& message) {
     app.saving = false;
-    if (const auto* error = std::get_if<std::string>(&message.result)) {
+    if (!message.result) {
         app.modified = true;
-        set_status(app, StatusKind::Error,
-                   translate_format("PDF konnte nicht gespeichert werden: {}", {*error}));
+        set_status(
+            app, StatusKind::Error,
+            translate_format("PDF konnte nicht gespeichert werden: {}", {message.result.error()}));
         return;
     }
-    SavedPdf& saved = std::get<SavedPdf>(message.result);
+    SavedPdf& saved = *message.result;
     const std::string name = file_name_text(saved.path);
     if (saved.ocr_warning) {
         set_status(

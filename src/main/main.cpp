@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
-#include <variant>
 
 #include "main/app_create.h"
 #include "main/job_messages.h"
@@ -36,12 +35,12 @@ class AppObject final : public AppCallbacks {
 WindowIcon decode_window_icon() {
     auto decoded =
         decode_image(std::span(window_icon_png, window_icon_png_size), "window_icon.png");
-    if (const auto* error = std::get_if<std::string>(&decoded)) {
+    if (!decoded) {
         std::fprintf(stderr, "Error: the built-in window icon does not decode: %s\n",
-                     error->c_str());
+                     decoded.error().c_str());
         std::abort();
     }
-    PageImage rgba = to_rgba8(std::get<PageImage>(decoded));
+    PageImage rgba = to_rgba8(*decoded);
     return {rgba.width, rgba.height, std::move(rgba.samples)};
 }
 
@@ -62,11 +61,11 @@ WindowOptions main_window_options(bool screenshot_mode) {
 int run_program() {
     StartupOptions startup = parse_startup_options(platform::process_arguments());
     const WindowOptions window = main_window_options(startup.screenshot.has_value());
-    auto error = run_toolkit(window, [startup = std::move(startup)](const UiContext& ui) mutable {
+    auto ran = run_toolkit(window, [startup = std::move(startup)](const UiContext& ui) mutable {
         return std::make_unique<AppObject>(create_app(std::move(startup), ui));
     });
-    if (error) {
-        std::fprintf(stderr, "Error: %s\n", error->c_str());
+    if (!ran) {
+        std::fprintf(stderr, "Error: %s\n", ran.error().c_str());
         return 1;
     }
     return 0;

@@ -1,10 +1,15 @@
 #include "main/page_list.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "i18n/translate.h"
 #include "main/app.h"
@@ -21,9 +26,9 @@ namespace {
 constexpr float A4_WIDTH_INCHES = 8.27f;
 constexpr float MIN_DPI = 72.0f;
 
-Page make_page(const UiContext& ui, PageImage image, float dpi) {
+Page make_page(UiTexture thumbnail, PageImage image, float dpi) {
     Page page;
-    page.thumbnail = make_thumbnail(ui, image);
+    page.thumbnail = std::move(thumbnail);
     page.image = std::make_shared<const PageImage>(std::move(image));
     page.dpi = dpi;
     return page;
@@ -38,14 +43,88 @@ std::optional<PageImage> load_picture(const std::filesystem::path& path) {
             vyk::platform::read_whole_file(path, MAX_IMAGE_FILE_BYTES);
         if (!bytes) return std::nullopt;
         auto decoded = decode_image(*bytes, path);
-        auto* image = std::get_if<PageImage>(&decoded);
-        if (!image) return std::nullopt;
-        if (image->format == PixelFormat::Rgb8) return std::move(*image);
-        return to_rgb8(*image);
+        if (!decoded) return std::nullopt;
+        if (decoded->format == PixelFormat::Rgb8) return std::move(*decoded);
+        return to_rgb8(*decoded);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
 }
+
+// A picture ready to become a page: its pixels and its thumbnail's, made off the
+// user-interface thread. No picture when the file did not read or decode.
+struct LoadedPicture {
+    std::optional<PageImage> picture;
+    PageImage thumbnail;
+};
+
+LoadedPicture load_with_thumbnail(const std::filesystem::path& path) {
+    LoadedPicture loaded{load_picture(path), {}};
+    if (loaded.picture) loaded.thumbnail = thumbnail_pixels(*loaded.picture);
+    return loaded;
+}
+
+// Decodes the files on all cores and hands them out in list order. Helper threads take the
+// next file not yet taken; the caller, while the picture it waits for is still being decoded,
+// takes files too, so that the decoding also goes on when no helper thread can be started.
+// Every picture decoded ahead waits in its slot until its turn: it would become a page anyway,
+// so besides the pages only the files being decoded, one per core, take memory.
+class PictureLoader {
+  public:
+    explicit PictureLoader(const std::vector<std::filesystem::path>& paths)
+        : paths_(paths), slots_(paths.size()) {
+        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t helpers = std::min(cores, paths.size()) - (paths.empty() ? 0 : 1);
+        for (std::size_t i = 0; i < helpers; ++i) {
+            try {
+                helpers_.emplace_back([this] {
+                    while (decode_next()) {
+                    }
+                });
+            } catch (const std::system_error&) {
+                break;  // fewer helpers: the caller decodes the rest
+            }
+        }
+    }
+
+    // The picture of file i, once it is decoded.
+    LoadedPicture take(std::size_t i) {
+        std::unique_lock lock(mutex_);
+        while (!slots_[i]) {
+            if (next_ < paths_.size()) {
+                lock.unlock();
+                decode_next();
+                lock.lock();
+            } else {
+                ready_.wait(lock);
+            }
+        }
+        LoadedPicture loaded = std::move(*slots_[i]);
+        slots_[i].reset();
+        return loaded;
+    }
+
+  private:
+    // Decodes the next file not yet taken; false when there is none.
+    bool decode_next() {
+        const std::size_t i = next_++;
+        if (i >= paths_.size()) return false;
+        LoadedPicture loaded = load_with_thumbnail(paths_[i]);
+        {
+            std::lock_guard lock(mutex_);
+            slots_[i] = std::move(loaded);
+        }
+        ready_.notify_all();
+        return true;
+    }
+
+    const std::vector<std::filesystem::path>& paths_;
+    std::vector<std::optional<LoadedPicture>> slots_;
+    std::atomic<std::size_t> next_{0};
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::vector<std::jthread> helpers_;  // last, so that they are joined before the rest goes
+};
 
 }  // namespace
 
@@ -58,7 +137,8 @@ void make_only_selection(App& app, std::size_t index) {
 }
 
 void append_page(App& app, const UiContext& ui, ScannedPage scanned) {
-    app.pages.push_back(make_page(ui, std::move(scanned.image), scanned.dpi));
+    UiTexture thumbnail = make_thumbnail(ui, scanned.image);
+    app.pages.push_back(make_page(std::move(thumbnail), std::move(scanned.image), scanned.dpi));
     make_only_selection(app, app.pages.size() - 1);
     app.selected_annotation.reset();
     app.modified = true;
@@ -66,17 +146,19 @@ void append_page(App& app, const UiContext& ui, ScannedPage scanned) {
 
 void add_image_files(App& app, const UiContext& ui, std::vector<std::filesystem::path> paths) {
     std::size_t added = 0, failed = 0;
-    for (const std::filesystem::path& path : paths) {
-        std::optional<PageImage> picture = load_picture(path);
-        if (!picture) {
+    PictureLoader loader(paths);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        LoadedPicture loaded = loader.take(i);
+        if (!loaded.picture) {
             ++failed;
             continue;
         }
-        const float dpi = std::max(float(picture->width) / A4_WIDTH_INCHES, MIN_DPI);
+        const float dpi = std::max(float(loaded.picture->width) / A4_WIDTH_INCHES, MIN_DPI);
         const std::size_t index =
             app.pages.empty() ? 0 : std::min(app.current_page + 1, app.pages.size());
-        app.pages.insert(app.pages.begin() + std::ptrdiff_t(index),
-                         make_page(ui, std::move(*picture), dpi));
+        app.pages.insert(
+            app.pages.begin() + std::ptrdiff_t(index),
+            make_page(load_thumbnail(ui, loaded.thumbnail), std::move(*loaded.picture), dpi));
         make_only_selection(app, index);
         app.selected_annotation.reset();
         app.modified = true;

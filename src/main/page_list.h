@@ -15,8 +15,9 @@ struct App;
 // A scanned or demo page at the end; it becomes the current and only selected page.
 void append_page(App& app, const UiContext& ui, ScannedPage scanned);
 
-// Decodes each file into an Rgb8 page inserted after the current page, in list order. Files
-// that cannot be read or decoded are counted and named in the status line.
+// Decodes each file into an Rgb8 page inserted after the current page, in list order; the files
+// are decoded on all cores at once, and the call returns when every page is in. Files that
+// cannot be read or decoded are counted and named in the status line.
 void add_image_files(App& app, const UiContext& ui, std::vector<std::filesystem::path> paths);
 
 // Page `index` (which must exist) becomes the only selected page, the current page and the

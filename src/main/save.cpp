@@ -90,7 +90,7 @@ void start_save_to(App& app, const std::filesystem::path& chosen) {
     app.modified = false;
     set_status(app, StatusKind::Info, translate("PDF wird erstellt …"));
     auto report = [sender = job.sender](std::string text) {
-        sender.send(PdfSaved{std::move(text)});
+        sender.send(PdfSaved{std::unexpected(std::move(text))});
     };
     spawn_job_thread([job = std::move(job)]() mutable { run_save_job(std::move(job)); },
                      std::move(report));
@@ -112,12 +112,12 @@ void start_pdf_save(App& app) {
 
 void run_save_job(SaveJob job) {
     std::size_t index = std::min<std::size_t>(std::size_t(job.quality), 2);
-    ExportResult result =
+    Result<ExportSuccess> result =
         export_pdf(job.pages, JPEG_QUALITIES[index], job.ocr_language, job.password, job.path);
-    if (auto* success = std::get_if<ExportSuccess>(&result)) {
-        job.sender.send(PdfSaved{SavedPdf{job.path, std::move(success->ocr_warning)}});
+    if (result) {
+        job.sender.send(PdfSaved{SavedPdf{job.path, std::move(result->ocr_warning)}});
     } else {
-        job.sender.send(PdfSaved{std::move(std::get<std::string>(result))});
+        job.sender.send(PdfSaved{std::unexpected(std::move(result.error()))});
     }
     // The job's references to the page images go with it.
 }

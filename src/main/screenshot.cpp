@@ -4,7 +4,6 @@
 #include <fstream>
 #include <optional>
 #include <system_error>
-#include <variant>
 
 #include "raster/codecs.h"
 
@@ -14,7 +13,8 @@ namespace {
 
 constexpr std::size_t WRITE_BUFFER_BYTES = 8192;
 
-std::optional<EncodedImage> encode_screenshot(ImageFormat format, const PageImage& rgba) {
+std::optional<Result<std::vector<std::uint8_t>>> encode_screenshot(ImageFormat format,
+                                                                   const PageImage& rgba) {
     switch (format) {
         case ImageFormat::Png:
             return encode_png(rgba);
@@ -40,9 +40,10 @@ void write_image_file(const std::filesystem::path& file, const CapturedImage& im
     out.rdbuf()->pubsetbuf(buffer, sizeof buffer);
     out.open(file, std::ios::binary | std::ios::trunc);
     if (!out) return;
-    const std::optional<EncodedImage> encoded = encode_screenshot(*format, rgba);
+    const std::optional<Result<std::vector<std::uint8_t>>> encoded =
+        encode_screenshot(*format, rgba);
     if (!encoded) return;
-    if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&*encoded)) {
+    if (const auto& bytes = *encoded) {
         out.write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
     }
 }

@@ -1,6 +1,8 @@
 #include "ocr/ocr_output.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "i18n/translate.h"
 #include "i18n/utf8.h"
@@ -81,6 +83,16 @@ std::string script_error_warning(std::string_view message) {
     return translate_format("Texterkennung fehlgeschlagen: {}", {message});
 }
 
+// Whether a word box, in pixels of its page's copy, can be placed on the page: finite, of no
+// negative size and on the copy, give or take a pixel of rounding at its edges.
+bool lies_on_copy(const std::array<float, 4>& box, float width, float height) {
+    auto [x, y, w, h] = box;
+    if (!std::all_of(box.begin(), box.end(), [](float v) { return std::isfinite(v); })) {
+        return false;
+    }
+    return w >= 0 && h >= 0 && x >= -1 && y >= -1 && x + w <= width + 1 && y + h <= height + 1;
+}
+
 struct Parser {
     explicit Parser(std::span<const CopySize> copy_sizes)
         : copies(copy_sizes), result{std::vector<std::vector<OcrWord>>(copies.size()), {}} {}
@@ -123,6 +135,7 @@ struct Parser {
         auto [x, y, w, h] = numbers;
         auto width = static_cast<float>(copies[*page].width);
         auto height = static_cast<float>(copies[*page].height);
+        if (!lies_on_copy(numbers, width, height)) return;
         result.words[*page].push_back(
             {std::move(text), x / width, y / height, w / width, h / height});
     }

@@ -19,13 +19,6 @@ std::string_view list_separator(platform::ScriptHost host) {
     return host == platform::ScriptHost::PowerShell ? ", " : " ";
 }
 
-std::string replace_all(std::string text, std::string_view placeholder, std::string_view value) {
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size())) {
-        text.replace(at, placeholder.size(), value);
-    }
-    return text;
-}
 }  // namespace
 
 std::string_view ocr_script_template() {
@@ -41,9 +34,11 @@ std::string fill_ocr_script(std::string_view script, std::string_view language,
         if (!files.empty()) files += list_separator(host);
         files.append("'").append(escape_for_script(path, host)).append("'");
     }
-    std::string filled =
-        replace_all(std::string(script), "@@LANG@@", escape_for_script(lang, host));
-    return replace_all(std::move(filled), "@@FILES@@", files);
+    const Placeholder placeholders[] = {
+        {"@@LANG@@", escape_for_script(lang, host)},
+        {"@@FILES@@", std::move(files)},
+    };
+    return fill_placeholders(script, placeholders);
 }
 
 std::optional<std::vector<OcrBatch>> plan_ocr_batches(std::string_view script,

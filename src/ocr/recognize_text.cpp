@@ -63,48 +63,55 @@ bool resizable(PixelFormat format) {
            format == PixelFormat::Rgba8;
 }
 
-// The page as the engine sees it: at most OCR_MAX_SIDE pixels on the longer side, 8-bit RGB.
-// An Rgb8 page that needs no scaling is encoded as it is, without a copy.
-EncodedImage encode_copy(const PageImage& image, CopySize size) {
+// The copy written as the engine reads it: grey pages stay grey (the engine sees the same
+// values as in an RGB copy, from a third of the bytes), every other format becomes 8-bit RGB.
+// Written with the fast compression: the copy lives only while the engine reads it, and the
+// default compression of a noisy scan takes longer than recognising it.
+Result<std::vector<std::uint8_t>> encode_for_engine(const PageImage& copy) {
+    if (copy.format == PixelFormat::Gray8 || copy.format == PixelFormat::Rgb8) {
+        return encode_png(copy, PngCompression::Fast);
+    }
+    return encode_png(to_rgb8(copy), PngCompression::Fast);
+}
+
+// The page as the engine sees it: at most OCR_MAX_SIDE pixels on the longer side. A page that
+// needs no scaling is encoded as it is, without a copy.
+Result<std::vector<std::uint8_t>> encode_copy(const PageImage& image, CopySize size) {
     bool scaled = size.width != image.width || size.height != image.height;
-    if (!scaled) {
-        return image.format == PixelFormat::Rgb8 ? encode_png(image) : encode_png(to_rgb8(image));
-    }
+    if (!scaled) return encode_for_engine(image);
     if (!resizable(image.format)) {
-        return encode_png(resize_triangle(to_rgb8(image), size.width, size.height));
+        return encode_for_engine(resize_triangle(to_rgb8(image), size.width, size.height));
     }
-    PageImage reduced = resize_triangle(image, size.width, size.height);
-    return encode_png(reduced.format == PixelFormat::Rgb8 ? reduced : to_rgb8(reduced));
+    return encode_for_engine(resize_triangle(image, size.width, size.height));
 }
 
 // Creates or truncates the file and writes all bytes; the system's error text on failure.
-std::optional<std::string> write_file(const fs::path& path,
-                                      const std::vector<std::uint8_t>& bytes) {
+Result<void> write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     errno = 0;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file)
         file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (file) file.close();
-    if (file) return std::nullopt;
-    return platform::os_error_text(errno != 0 ? errno : EIO);
+    if (file) return {};
+    return std::unexpected(platform::os_error_text(errno != 0 ? errno : EIO));
 }
 
 // The copy of one page written into the folder, or the error text of the step that failed.
-std::variant<PageCopy, std::string> write_copy(const PageImage& image, const fs::path& file) {
+Result<PageCopy> write_copy(const PageImage& image, const fs::path& file) {
     CopySize size = ocr_copy_size(image.width, image.height);
-    EncodedImage png = encode_copy(image, size);
-    if (auto* error = std::get_if<std::string>(&png)) return *error;
-    if (auto error = write_file(file, std::get<std::vector<std::uint8_t>>(png))) return *error;
+    Result<std::vector<std::uint8_t>> png = encode_copy(image, size);
+    if (!png) return std::unexpected(png.error());
+    if (auto written = write_file(file, *png); !written) return std::unexpected(written.error());
     return PageCopy{path_text(file), size};
 }
 
 // Every page's copy, written on several cores at once. A failure stops the workers from taking
 // further pages; since pages are taken in order, the first failure in page order is the one a
 // page-by-page run would meet, and it is the one reported.
-std::variant<std::vector<PageCopy>, std::string> write_copies(std::span<const SharedImage> images,
-                                                              const fs::path& folder) {
+Result<std::vector<PageCopy>> write_copies(std::span<const SharedImage> images,
+                                           const fs::path& folder) {
     std::size_t n = images.size();
-    std::vector<std::optional<std::variant<PageCopy, std::string>>> results(n);
+    std::vector<std::optional<Result<PageCopy>>> results(n);
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
     auto work = [&] {
@@ -112,7 +119,7 @@ std::variant<std::vector<PageCopy>, std::string> write_copies(std::span<const Sh
             std::size_t i = next++;
             if (i >= n) return;
             results[i] = write_copy(*images[i], folder / ("page_" + std::to_string(i) + ".png"));
-            if (results[i]->index() == 1) failed = true;
+            if (!*results[i]) failed = true;
         }
     };
     std::size_t workers =
@@ -132,8 +139,8 @@ std::variant<std::vector<PageCopy>, std::string> write_copies(std::span<const Sh
     std::vector<PageCopy> copies;
     copies.reserve(n);
     for (auto& result : results) {
-        if (auto* error = std::get_if<std::string>(&*result)) return *error;
-        copies.push_back(std::move(std::get<PageCopy>(*result)));
+        if (!*result) return std::unexpected(result->error());
+        copies.push_back(std::move(**result));
     }
     return copies;
 }
@@ -143,14 +150,14 @@ std::string start_failure(const platform::OsError& error) {
 }
 
 // Runs one filled script and reads its whole answer; the warning when it cannot run.
-std::variant<std::vector<std::string>, std::string> run_ocr_script(const std::string& script) {
+Result<std::vector<std::string>> run_ocr_script(const std::string& script) {
     auto child = run_powershell(script);
     if (auto* error = std::get_if<platform::OsError>(&child)) {
-        return start_failure(*error);
+        return std::unexpected(start_failure(*error));
     }
     auto& process = std::get<platform::ChildProcess>(child);
     std::optional<platform::OutputPipe> pipe = process.take_output();
-    if (!pipe) return std::string(translate("Keine Ausgabe von PowerShell"));
+    if (!pipe) return std::unexpected(std::string(translate("Keine Ausgabe von PowerShell")));
 
     std::vector<std::string> lines;
     OutputReader reader(reading_from(*pipe));
@@ -183,9 +190,9 @@ OcrResult recognize_copies(std::string_view language, const std::vector<PageCopy
     for (const OcrBatch& batch : *batches) {
         auto lines = run_ocr_script(fill_ocr_script(
             ocr_script_template(), language, std::span(paths).subspan(batch.first, batch.count)));
-        if (auto* warning = std::get_if<std::string>(&lines)) return without_text(*warning);
-        OcrResult part = parse_ocr_output(std::get<std::vector<std::string>>(lines),
-                                          std::span(sizes).subspan(batch.first, batch.count));
+        if (!lines) return without_text(lines.error());
+        OcrResult part =
+            parse_ocr_output(*lines, std::span(sizes).subspan(batch.first, batch.count));
         if (part.warning) return without_text(*part.warning);
         std::move(part.words.begin(), part.words.end(), result.words.begin() + batch.first);
     }
@@ -204,12 +211,12 @@ OcrResult recognize_text(std::span<const SharedImage> images, std::string_view l
     FolderRemoval removal(std::get<fs::path>(folder));
 
     auto copies = write_copies(images, std::get<fs::path>(folder));
-    if (auto* error = std::get_if<std::string>(&copies)) {
-        without_text.warning = *error;
+    if (!copies) {
+        without_text.warning = copies.error();
         return without_text;
     }
 
-    return recognize_copies(language, std::get<std::vector<PageCopy>>(copies), command_limit);
+    return recognize_copies(language, *copies, command_limit);
 }
 
 }  // namespace vyk

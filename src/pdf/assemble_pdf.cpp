@@ -5,6 +5,7 @@
 #include <span>
 
 #include "crypt/hex.h"
+#include "i18n/utf8.h"
 #include "pdf/content_stream.h"
 
 namespace vyk {
@@ -84,51 +85,67 @@ std::string plain_title(std::string_view title) {
     return text;
 }
 
-std::span<const std::uint8_t> bytes_of(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+// A text string that readers take as Unicode: UTF-16BE after its byte-order mark. (Bytes
+// without the mark are read as PDFDocEncoding, which turns UTF-8 into other characters.)
+Bytes unicode_text_string(std::string_view utf8) {
+    Bytes bytes = {0xFE, 0xFF};
+    auto put_unit = [&](char32_t unit) {
+        bytes.push_back(std::uint8_t(unit >> 8));
+        bytes.push_back(std::uint8_t(unit & 0xFF));
+    };
+    for (char32_t c : decode_utf8_lossy(utf8)) {
+        if (c < 0x10000) {
+            put_unit(c);
+        } else {
+            put_unit(0xD800 + ((c - 0x10000) >> 10));
+            put_unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return bytes;
+}
+
+Bytes ascii_bytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
 }
 
 // The data of object `number` as it goes into the file: encrypted when the file is.
-std::variant<Bytes, std::string> object_data(const std::optional<EncryptionState>& encryption,
-                                             std::size_t number, Bytes data) {
+Result<Bytes> object_data(const std::optional<EncryptionState>& encryption, std::size_t number,
+                          Bytes data) {
     if (!encryption) return data;
     return aes_encrypt_object(*encryption, std::int32_t(number), data);
 }
 
 // Each field a hexadecimal string of its encryption; none on a random failure.
-std::variant<std::string, std::string> encrypted_hex(const EncryptionState& state,
-                                                     std::string_view text) {
-    auto encrypted = aes_encrypt_object(state, 3, bytes_of(text));
-    if (auto* error = std::get_if<std::string>(&encrypted)) {
-        return std::variant<std::string, std::string>(std::in_place_index<1>, *error);
-    }
-    return std::variant<std::string, std::string>(std::in_place_index<0>,
-                                                  to_hex(std::get<Bytes>(encrypted)));
+Result<std::string> encrypted_hex(const EncryptionState& state, const Bytes& text) {
+    auto encrypted = aes_encrypt_object(state, 3, text);
+    if (!encrypted) return std::unexpected(encrypted.error());
+    return to_hex(*encrypted);
 }
 
-std::optional<std::string> write_information(PdfWriter& w, std::string_view title,
-                                             const std::optional<EncryptionState>& encryption) {
+Result<void> write_information(PdfWriter& w, std::string_view title,
+                               const std::optional<EncryptionState>& encryption) {
     w.begin_object(3);
     if (!encryption) {
         append_format(w.out(),
                       "<< /Title ({}) /Producer (Vyk Orvel) /Creator (Vyk Orvel) >>\nendobj\n",
                       {plain_title(title)});
-        return std::nullopt;
+        return {};
     }
     std::string fields[3];
-    std::string_view texts[3] = {title, "Vyk Orvel", "Vyk Orvel"};
+    const Bytes texts[3] = {unicode_text_string(title), ascii_bytes("Vyk Orvel"),
+                            ascii_bytes("Vyk Orvel")};
     for (int i = 0; i < 3; ++i) {
         auto hex = encrypted_hex(*encryption, texts[i]);
-        if (hex.index() == 1) return std::get<1>(hex);
-        fields[i] = std::get<0>(hex);
+        if (!hex) return std::unexpected(hex.error());
+        fields[i] = std::move(*hex);
     }
     append_format(w.out(), "<< /Title <{}> /Producer <{}> /Creator <{}> >>\nendobj\n",
                   {fields[0], fields[1], fields[2]});
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> write_page(PdfWriter& w, std::size_t index, PreparedPage& page,
-                                      const std::optional<EncryptionState>& encryption) {
+Result<void> write_page(PdfWriter& w, std::size_t index, PreparedPage& page,
+                        const std::optional<EncryptionState>& encryption) {
     std::size_t p = 4 + 3 * index, c = 5 + 3 * index, m = 6 + 3 * index;
     PageSizePoints size = page_size_points(page.width, page.height, page.dpi);
 
@@ -141,8 +158,8 @@ std::optional<std::string> write_page(PdfWriter& w, std::size_t index, PreparedP
     content.insert(content.end(), page.content.begin(), page.content.end());
     page.content = {};
     auto content_data = object_data(encryption, c, std::move(content));
-    if (auto* error = std::get_if<std::string>(&content_data)) return *error;
-    const Bytes& stream = std::get<Bytes>(content_data);
+    if (!content_data) return std::unexpected(content_data.error());
+    const Bytes& stream = *content_data;
     w.begin_object(c);
     append_format(w.out(), "<< /Length {} >>\nstream\n", {stream.size()});
     w.out().insert(w.out().end(), stream.begin(), stream.end());
@@ -150,14 +167,14 @@ std::optional<std::string> write_page(PdfWriter& w, std::size_t index, PreparedP
 
     auto image_data = object_data(encryption, m, std::move(page.jpeg));
     page.jpeg = {};
-    if (auto* error = std::get_if<std::string>(&image_data)) return *error;
+    if (!image_data) return std::unexpected(image_data.error());
     w.begin_object(m);
-    append_format(w.out(), IMAGE_TEMPLATE,
-                  {page.width, page.height, page.gray ? "/DeviceGray" : "/DeviceRGB",
-                   std::get<Bytes>(image_data).size()});
-    w.append_piece(std::move(std::get<Bytes>(image_data)));
+    append_format(
+        w.out(), IMAGE_TEMPLATE,
+        {page.width, page.height, page.gray ? "/DeviceGray" : "/DeviceRGB", image_data->size()});
+    w.append_piece(std::move(*image_data));
     append_text(w.out(), "\nendstream\nendobj\n");
-    return std::nullopt;
+    return {};
 }
 
 void write_xref_and_trailer(PdfWriter& w, std::size_t size,
@@ -179,9 +196,8 @@ void write_xref_and_trailer(PdfWriter& w, std::size_t size,
 }
 }  // namespace
 
-std::variant<FilePieces, std::string> assemble_pdf(
-    std::vector<PreparedPage> pages, std::string_view title,
-    const std::optional<EncryptionState>& encryption) {
+Result<FilePieces> assemble_pdf(std::vector<PreparedPage> pages, std::string_view title,
+                                const std::optional<EncryptionState>& encryption) {
     std::size_t n = pages.size();
     std::size_t size = (encryption ? 5 : 4) + 3 * n;  // highest object number + 1
     PdfWriter w(size);
@@ -198,9 +214,13 @@ std::variant<FilePieces, std::string> assemble_pdf(
     w.begin_object(2);
     append_format(w.out(), "<< /Type /Pages /Count {} /Kids [{}] >>\nendobj\n", {n, kids});
 
-    if (auto error = write_information(w, title, encryption)) return *error;
+    if (auto written = write_information(w, title, encryption); !written) {
+        return std::unexpected(written.error());
+    }
     for (std::size_t i = 0; i < n; ++i) {
-        if (auto error = write_page(w, i, pages[i], encryption)) return *error;
+        if (auto written = write_page(w, i, pages[i], encryption); !written) {
+            return std::unexpected(written.error());
+        }
     }
 
     if (encryption) {

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "pdf/encryption.h"
 #include "pdf/prepared_page.h"
+#include "platform/result.h"
 
 namespace vyk {
 
@@ -20,8 +20,7 @@ using FilePieces = std::vector<Bytes>;
 
 // Consumes the pages: their images move into the pieces. The title is UTF-8. Fails only when
 // encrypting an object fails (RANDOM_FAILURE).
-std::variant<FilePieces, std::string> assemble_pdf(
-    std::vector<PreparedPage> pages, std::string_view title,
-    const std::optional<EncryptionState>& encryption);
+Result<FilePieces> assemble_pdf(std::vector<PreparedPage> pages, std::string_view title,
+                                const std::optional<EncryptionState>& encryption);
 
 }  // namespace vyk

@@ -26,6 +26,25 @@ PdfPoint to_pdf(Point p, PageSize page) {
     return {p.x * page.width, (1 - p.y) * page.height};
 }
 
+// Page-normalised numbers further than this from the page are damage, not drawing: what holds
+// one (or a number that is not finite) is left out, so that every number of the stream is a
+// finite one of the page's scale.
+constexpr float PLACEABLE_LIMIT = 16;
+
+bool placeable(float value) {
+    return std::isfinite(value) && std::abs(value) <= PLACEABLE_LIMIT;
+}
+
+bool placeable(const OcrWord& word) {
+    return placeable(word.x) && placeable(word.y) && placeable(word.w) && placeable(word.h);
+}
+
+bool placeable(const Annotation& a) {
+    return placeable(a.width) && std::all_of(a.points.begin(), a.points.end(), [](Point p) {
+               return placeable(p.x) && placeable(p.y);
+           });
+}
+
 struct Colour {
     float r, g, b;
 };
@@ -211,10 +230,12 @@ Bytes build_page_content(const std::vector<OcrWord>& words,
                          const std::vector<Annotation>& annotations, float width, float height) {
     PageSize page{width, height};
     Bytes out;
-    for (const OcrWord& word : words)
-        append_word(out, word, page);
-    for (const Annotation& annotation : annotations)
-        append_annotation(out, annotation, page);
+    for (const OcrWord& word : words) {
+        if (placeable(word)) append_word(out, word, page);
+    }
+    for (const Annotation& annotation : annotations) {
+        if (placeable(annotation)) append_annotation(out, annotation, page);
+    }
     return out;
 }
 

@@ -93,11 +93,11 @@ Key object_key(const Key& file_key, std::int32_t object) {
 }
 }  // namespace
 
-std::variant<EncryptionState, std::string> setup_encryption(std::string_view user_password) {
+Result<EncryptionState> setup_encryption(std::string_view user_password) {
     Key owner_random;
     EncryptionState state;
     if (!random_bytes(owner_random) || !random_bytes(state.document_id)) {
-        return std::string(RANDOM_FAILURE);
+        return std::unexpected(std::string(RANDOM_FAILURE));
     }
     std::string owner_password = to_hex(owner_random);
     state.owner_entry = owner_entry(owner_password, user_password);
@@ -106,10 +106,11 @@ std::variant<EncryptionState, std::string> setup_encryption(std::string_view use
     return state;
 }
 
-std::variant<std::vector<std::uint8_t>, std::string> aes_encrypt_object(
-    const EncryptionState& state, std::int32_t object, std::span<const std::uint8_t> bytes) {
+Result<std::vector<std::uint8_t>> aes_encrypt_object(const EncryptionState& state,
+                                                     std::int32_t object,
+                                                     std::span<const std::uint8_t> bytes) {
     Aes128Block iv;
-    if (!random_bytes(iv)) return std::string(RANDOM_FAILURE);
+    if (!random_bytes(iv)) return std::unexpected(std::string(RANDOM_FAILURE));
 
     std::size_t pad = 16 - bytes.size() % 16;
     std::vector<std::uint8_t> out;

@@ -6,8 +6,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "platform/result.h"
 
 namespace vyk {
 
@@ -27,11 +28,12 @@ struct EncryptionState {
 
 // The entries and the file key for one encrypted save. The owner password is random and
 // forgotten once its entry is made. Fails only with RANDOM_FAILURE.
-std::variant<EncryptionState, std::string> setup_encryption(std::string_view user_password);
+Result<EncryptionState> setup_encryption(std::string_view user_password);
 
 // The bytes of object number `object` encrypted under the file key: a fresh 16-byte
 // initialisation vector, then the padded cipher text. Fails only with RANDOM_FAILURE.
-std::variant<std::vector<std::uint8_t>, std::string> aes_encrypt_object(
-    const EncryptionState& state, std::int32_t object, std::span<const std::uint8_t> bytes);
+Result<std::vector<std::uint8_t>> aes_encrypt_object(const EncryptionState& state,
+                                                     std::int32_t object,
+                                                     std::span<const std::uint8_t> bytes);
 
 }  // namespace vyk

@@ -36,17 +36,17 @@ int clamp_quality(std::uint8_t quality) {
 }
 }  // namespace
 
-ExportResult export_pdf(const std::vector<JobPage>& pages, std::uint8_t jpeg_quality,
-                        const std::optional<std::string>& ocr_language,
-                        const std::optional<std::string>& password,
-                        const std::filesystem::path& path) {
+Result<ExportSuccess> export_pdf(const std::vector<JobPage>& pages, std::uint8_t jpeg_quality,
+                                 const std::optional<std::string>& ocr_language,
+                                 const std::optional<std::string>& password,
+                                 const std::filesystem::path& path) {
     std::vector<SharedImage> burned = burn_in_all(pages);
 
     OcrResult text = ocr_language ? recognize_text(burned, *ocr_language)
                                   : OcrResult{PageWords(pages.size()), std::nullopt};
 
     auto prepared = prepare_pages(pages, burned, text.words, clamp_quality(jpeg_quality));
-    if (auto* error = std::get_if<std::string>(&prepared)) return *error;
+    if (!prepared) return std::unexpected(prepared.error());
     burned.clear();  // the burned copies are in the JPEGs now
 
     std::string title = path_text(path.stem());
@@ -54,15 +54,16 @@ ExportResult export_pdf(const std::vector<JobPage>& pages, std::uint8_t jpeg_qua
     std::optional<EncryptionState> encryption;
     if (password && !password->empty()) {
         auto state = setup_encryption(*password);
-        if (auto* error = std::get_if<std::string>(&state)) return *error;
-        encryption = std::get<EncryptionState>(state);
+        if (!state) return std::unexpected(state.error());
+        encryption = std::move(*state);
     }
 
-    auto bytes =
-        assemble_pdf(std::move(std::get<std::vector<PreparedPage>>(prepared)), title, encryption);
-    if (auto* error = std::get_if<std::string>(&bytes)) return *error;
+    auto bytes = assemble_pdf(std::move(*prepared), title, encryption);
+    if (!bytes) return std::unexpected(bytes.error());
 
-    if (auto error = platform::replace_file(path, std::get<FilePieces>(bytes))) return *error;
+    if (auto replaced = platform::replace_file(path, *bytes); !replaced) {
+        return std::unexpected(replaced.error());
+    }
     return ExportSuccess{std::move(text.warning)};
 }
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "pdf/job_page.h"
+#include "platform/result.h"
 
 namespace vyk {
 
@@ -17,14 +17,13 @@ struct ExportSuccess {
 };
 
 // Either the file was written (perhaps with a warning), or the error text.
-using ExportResult = std::variant<ExportSuccess, std::string>;
 
 // Burns in the redactions, recognises text when a language is given, prepares every page,
 // encrypts when a password is given and writes the file in one step. Blocking; the snapshots
 // are only read.
-ExportResult export_pdf(const std::vector<JobPage>& pages, std::uint8_t jpeg_quality,
-                        const std::optional<std::string>& ocr_language,
-                        const std::optional<std::string>& password,
-                        const std::filesystem::path& path);
+Result<ExportSuccess> export_pdf(const std::vector<JobPage>& pages, std::uint8_t jpeg_quality,
+                                 const std::optional<std::string>& ocr_language,
+                                 const std::optional<std::string>& password,
+                                 const std::filesystem::path& path);
 
 }  // namespace vyk

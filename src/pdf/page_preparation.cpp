@@ -14,7 +14,6 @@
 namespace vyk {
 
 namespace {
-using PageResult = std::variant<PreparedPage, std::string>;
 
 bool is_gray(PixelFormat format) {
     return format == PixelFormat::Gray8 || format == PixelFormat::GrayAlpha8 ||
@@ -23,7 +22,8 @@ bool is_gray(PixelFormat format) {
 
 // Grey and RGB pages are encoded straight from their rows. Other formats convert one strip at a
 // time, so no page needs a working copy of its own.
-EncodedImage encode_strip(const PageImage& image, StripRows rows, int quality) {
+Result<std::vector<std::uint8_t>> encode_strip(const PageImage& image, StripRows rows,
+                                               int quality) {
     if (image.format == PixelFormat::Gray8 || image.format == PixelFormat::Rgb8) {
         return encode_jpeg_rows(image, rows.first, rows.count, quality);
     }
@@ -33,9 +33,10 @@ EncodedImage encode_strip(const PageImage& image, StripRows rows, int quality) {
 }
 
 // The first failing strip of a page, in strip order.
-const std::string* strip_error(const std::vector<std::optional<EncodedImage>>& strips) {
+const std::string* strip_error(
+    const std::vector<std::optional<Result<std::vector<std::uint8_t>>>>& strips) {
     for (const auto& strip : strips) {
-        if (strip && strip->index() == 1) return &std::get<std::string>(*strip);
+        if (strip && !*strip) return &(*strip).error();
     }
     return nullptr;
 }
@@ -47,24 +48,24 @@ struct PageWork {
     const PageImage* image = nullptr;  // burned
     const std::vector<OcrWord>* words = nullptr;
     JpegStrips plan;
-    std::vector<std::optional<EncodedImage>> strips;
+    std::vector<std::optional<Result<std::vector<std::uint8_t>>>> strips;
     std::atomic<std::uint32_t> remaining{0};
-    std::optional<PageResult> result;
+    std::optional<Result<PreparedPage>> result;
 };
 
-PageResult finish_page(PageWork& work) {
-    if (const std::string* error = strip_error(work.strips)) return *error;
+Result<PreparedPage> finish_page(PageWork& work) {
+    if (const std::string* error = strip_error(work.strips)) return std::unexpected(*error);
     std::vector<std::vector<std::uint8_t>> strips;
     strips.reserve(work.strips.size());
     for (auto& strip : work.strips)
-        strips.push_back(std::move(std::get<Bytes>(*strip)));
+        strips.push_back(std::move(**strip));
     work.strips.clear();
     const PageImage& image = *work.image;
     auto jpeg = join_jpeg_strips(std::move(strips), image.width, image.height, work.plan);
-    if (auto* error = std::get_if<std::string>(&jpeg)) return *error;
+    if (!jpeg) return std::unexpected(jpeg.error());
     PageSizePoints size = page_size_points(image.width, image.height, work.page->dpi);
     return PreparedPage{
-        std::move(std::get<Bytes>(jpeg)),
+        std::move(*jpeg),
         build_page_content(*work.words, work.page->annotations, size.width, size.height),
         image.width,
         image.height,
@@ -105,26 +106,28 @@ class StripTasks {
         auto& strip = work.strips[index];
         strip =
             encode_strip(*work.image, strip_rows(work.plan, work.image->height, index), quality);
-        bool ok = strip->index() == 0;
+        bool ok = strip->has_value();
         if (--work.remaining == 0) {
             work.result = finish_page(work);
-            ok = ok && work.result->index() == 0;
+            ok = ok && work.result->has_value();
         }
         return ok;
     }
 
     // The prepared pages, or the first failure in page order. Tasks are taken in order, so
     // every page before a failing strip's page was taken whole and is finished.
-    std::variant<std::vector<PreparedPage>, std::string> collect() {
+    Result<std::vector<PreparedPage>> collect() {
         std::vector<PreparedPage> prepared;
         prepared.reserve(work_.size());
         for (PageWork& work : work_) {
             if (!work.result) {
-                if (const std::string* error = strip_error(work.strips)) return *error;
-                return std::string("page preparation stopped");  // after a failure only
+                if (const std::string* error = strip_error(work.strips)) {
+                    return std::unexpected(*error);
+                }
+                return std::unexpected("page preparation stopped");  // after a failure only
             }
-            if (auto* error = std::get_if<std::string>(&*work.result)) return *error;
-            prepared.push_back(std::move(std::get<PreparedPage>(*work.result)));
+            if (!*work.result) return std::unexpected(work.result->error());
+            prepared.push_back(std::move(**work.result));
         }
         return prepared;
     }
@@ -136,9 +139,10 @@ class StripTasks {
 };
 }  // namespace
 
-std::variant<std::vector<PreparedPage>, std::string> prepare_pages(
-    const std::vector<JobPage>& pages, const std::vector<SharedImage>& burned,
-    const std::vector<std::vector<OcrWord>>& words, int quality) {
+Result<std::vector<PreparedPage>> prepare_pages(const std::vector<JobPage>& pages,
+                                                const std::vector<SharedImage>& burned,
+                                                const std::vector<std::vector<OcrWord>>& words,
+                                                int quality) {
     StripTasks tasks(pages, burned, words);
     // One worker per core, each taking the next strip in order, so pages finish roughly in
     // order and only a few pages' strips are held at any time. On a failure the workers

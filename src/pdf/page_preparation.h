@@ -3,19 +3,20 @@
 // cores at once.
 
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "ocr/ocr_word.h"
 #include "pdf/job_page.h"
 #include "pdf/prepared_page.h"
+#include "platform/result.h"
 
 namespace vyk {
 
 // The pages in order, prepared from their burned images (one per page) and their words (one
 // list per page), or the first failure in page order. Quality is 1 … 100.
-std::variant<std::vector<PreparedPage>, std::string> prepare_pages(
-    const std::vector<JobPage>& pages, const std::vector<SharedImage>& burned,
-    const std::vector<std::vector<OcrWord>>& words, int quality);
+Result<std::vector<PreparedPage>> prepare_pages(const std::vector<JobPage>& pages,
+                                                const std::vector<SharedImage>& burned,
+                                                const std::vector<std::vector<OcrWord>>& words,
+                                                int quality);
 
 }  // namespace vyk

@@ -6,19 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace vyk {
 
 namespace platform {
 // Puts bytes into the file at path without ever leaving it half written: they go to a new
 // file in the same folder, which then takes the place of the old one. On failure the old file
-// is untouched, the new one is removed, and the result is the system's error text of the step
+// is untouched, the new one is removed, and it fails with the system's error text of the step
 // that failed.
-std::optional<std::string> replace_file(const std::filesystem::path& path,
-                                        std::span<const std::uint8_t> bytes);
+Result<void> replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // The same for bytes given as consecutive pieces, written in one pass without joining them.
-std::optional<std::string> replace_file(const std::filesystem::path& path,
-                                        std::span<const std::vector<std::uint8_t>> pieces);
+Result<void> replace_file(const std::filesystem::path& path,
+                          std::span<const std::vector<std::uint8_t>> pieces);
 }  // namespace platform
 
 }  // namespace vyk

@@ -43,30 +43,30 @@ bool has_all_rows(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-DecodedImage decode_bmp(std::span<const std::uint8_t> bytes) {
+Result<PageImage> decode_bmp(std::span<const std::uint8_t> bytes) {
     // stb_image would try its other decoders on anything that is not a BMP.
     if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
-        return std::string("not a BMP file");
+        return std::unexpected("not a BMP file");
     }
-    if (bytes.size() > INT_MAX) return std::string("file too large");
+    if (bytes.size() > INT_MAX) return std::unexpected("file too large");
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
-        return std::string(stbi_failure_reason());
+        return std::unexpected(std::string(stbi_failure_reason()));
     }
     if (width <= 0 || height <= 0 || channels < 1 || channels > 4) {
-        return std::string("BMP header describes no pixels");
+        return std::unexpected("BMP header describes no pixels");
     }
     // The bound is taken for four channels: stb_image may widen a palette to RGBA.
-    if (auto error = oversized_image_error(std::uint32_t(width), std::uint32_t(height), 4)) {
-        return *error;
+    if (auto size = check_image_size(std::uint32_t(width), std::uint32_t(height), 4); !size) {
+        return std::unexpected(size.error());
     }
-    if (!has_all_rows(bytes)) return std::string("BMP file is truncated");
+    if (!has_all_rows(bytes)) return std::unexpected("BMP file is truncated");
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 0),
         stbi_image_free);
-    if (!pixels) return std::string(stbi_failure_reason());
-    if (channels < 1 || channels > 4) return std::string("BMP decoded to no known layout");
+    if (!pixels) return std::unexpected(std::string(stbi_failure_reason()));
+    if (channels < 1 || channels > 4) return std::unexpected("BMP decoded to no known layout");
     constexpr PixelFormat FORMATS[] = {PixelFormat::Gray8, PixelFormat::GrayAlpha8,
                                        PixelFormat::Rgb8, PixelFormat::Rgba8};
     PageImage image;
@@ -96,17 +96,18 @@ void append_bytes(void* context, void* data, int size) {
 
 }  // namespace
 
-EncodedImage encode_bmp(const PageImage& rgba8) {
-    if (rgba8.format != PixelFormat::Rgba8) return std::string("BMP encoding needs Rgba8 pixels");
+Result<std::vector<std::uint8_t>> encode_bmp(const PageImage& rgba8) {
+    if (rgba8.format != PixelFormat::Rgba8)
+        return std::unexpected("BMP encoding needs Rgba8 pixels");
     // The file size field of a BMP is a 32-bit signed number.
     if (rgba8.width == 0 || rgba8.height == 0 || rgba8.byte_count() > INT_MAX - 1024) {
-        return std::string("BMP cannot hold an image of this size");
+        return std::unexpected("BMP cannot hold an image of this size");
     }
     BmpWriteState state;
     if (!stbi_write_bmp_to_func(append_bytes, &state, int(rgba8.width), int(rgba8.height), 4,
                                 rgba8.samples.data()) ||
         state.out_of_memory) {
-        return std::string("BMP could not be written");
+        return std::unexpected("BMP could not be written");
     }
     return std::move(state.out);
 }

@@ -1,20 +1,20 @@
 #include "raster/codecs.h"
 
+#include <algorithm>
 #include <new>
 
 #include "raster/decoders.h"
 
 namespace vyk {
 
-std::optional<std::string> oversized_image_error(std::uint32_t width, std::uint32_t height,
-                                                 std::uint32_t channels) {
-    if (width == 0 || height == 0) return "image has no pixels";
+Result<void> check_image_size(std::uint32_t width, std::uint32_t height, std::uint32_t channels) {
+    if (width == 0 || height == 0) return std::unexpected("image has no pixels");
     const std::uint64_t pixels = std::uint64_t(width) * height;
     if (pixels > MAX_DECODED_SAMPLES / channels) {
-        return "image too large: " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels";
+        return std::unexpected("image too large: " + std::to_string(width) + " x " +
+                               std::to_string(height) + " pixels");
     }
-    return std::nullopt;
+    return {};
 }
 
 PageImage make_image(PixelFormat format, std::uint32_t width, std::uint32_t height) {
@@ -26,10 +26,23 @@ PageImage make_image(PixelFormat format, std::uint32_t width, std::uint32_t heig
     return image;
 }
 
-std::variant<PageImage, std::string> decode_image(std::span<const std::uint8_t> bytes,
-                                                  const std::filesystem::path& name) {
+std::uint8_t* append_rows(PageImage& image, std::uint32_t rows, std::uint32_t declared_height) {
+    const std::size_t row = image.row_bytes();
+    const std::size_t before = image.samples.size();
+    const std::size_t needed = before + std::size_t(rows) * row;
+    if (needed > image.samples.capacity()) {
+        const std::size_t full = std::size_t(declared_height) * row;
+        image.samples.reserve(std::max(needed, std::min(full, 2 * image.samples.capacity())));
+    }
+    image.samples.resize(needed);
+    image.height += rows;
+    return image.samples.data() + before;
+}
+
+Result<PageImage> decode_image(std::span<const std::uint8_t> bytes,
+                               const std::filesystem::path& name) {
     const std::optional<ImageFormat> format = detect_image_format(bytes, name);
-    if (!format) return std::string("unknown image format");
+    if (!format) return std::unexpected("unknown image format");
     // The size bound keeps declared sizes within memory; should the machine still run short,
     // the file counts as unreadable instead of ending the program.
     try {
@@ -43,10 +56,10 @@ std::variant<PageImage, std::string> decode_image(std::span<const std::uint8_t> 
             case ImageFormat::Bmp:
                 return decode_bmp(bytes);
             default:
-                return std::string("unsupported image format");
+                return std::unexpected("unsupported image format");
         }
     } catch (const std::bad_alloc&) {
-        return std::string("not enough memory to decode the image");
+        return std::unexpected("not enough memory to decode the image");
     }
 }
 

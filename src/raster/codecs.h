@@ -8,9 +8,9 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "platform/result.h"
 #include "raster/page_image.h"
 
 namespace vyk {
@@ -58,20 +58,25 @@ std::optional<ImageFormat> image_format_from_extension(const std::filesystem::pa
 // Decodes a whole file's bytes into the pixel format that matches the file (8- or 16-bit,
 // grey or colour, with or without alpha). The name decides the format only when the content
 // has no known signature.
-std::variant<PageImage, std::string> decode_image(std::span<const std::uint8_t> bytes,
-                                                  const std::filesystem::path& name);
+Result<PageImage> decode_image(std::span<const std::uint8_t> bytes,
+                               const std::filesystem::path& name);
 
-using EncodedImage = std::variant<std::vector<std::uint8_t>, std::string>;
+// How hard the PNG encoder works on the size of the file. Default is libpng's own choice;
+// Fast filters each row by its upper neighbour and looks for runs only, which costs a fraction of
+// the default's time on scanned pages (sensor noise makes the default's search for repeated
+// strings slow and nearly useless) for files a few per cent larger.
+enum class PngCompression { Default, Fast };
 
 // PNG of any integer pixel format; float images are written as 8-bit.
-EncodedImage encode_png(const PageImage& image);
+Result<std::vector<std::uint8_t>> encode_png(const PageImage& image,
+                                             PngCompression compression = PngCompression::Default);
 
 // Baseline JPEG with the standard tables scaled for quality (1 … 100), every component at full
 // resolution. The image must be Gray8 or Rgb8.
-EncodedImage encode_jpeg(const PageImage& gray8_or_rgb8, int quality);
+Result<std::vector<std::uint8_t>> encode_jpeg(const PageImage& gray8_or_rgb8, int quality);
 
 // TIFF and BMP of an Rgba8 image (the window screenshot).
-EncodedImage encode_tiff(const PageImage& rgba8);
-EncodedImage encode_bmp(const PageImage& rgba8);
+Result<std::vector<std::uint8_t>> encode_tiff(const PageImage& rgba8);
+Result<std::vector<std::uint8_t>> encode_bmp(const PageImage& rgba8);
 
 }  // namespace vyk

@@ -1,15 +1,21 @@
-// JPEG through the TurboJPEG interface of libjpeg-turbo.
+// JPEG through libjpeg-turbo: decoding through its libjpeg interface, row by row; encoding
+// through its TurboJPEG interface.
 
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <climits>
+#include <csetjmp>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
 #include "raster/decoders.h"
 #include "raster/jpeg_strips.h"
 #include "raster/parallel_rows.h"
+
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
 
 namespace vyk {
 
@@ -20,59 +26,98 @@ struct TjDestroy {
 };
 using TjHandle = std::unique_ptr<void, TjDestroy>;
 
-std::string tj_error(const TjHandle& handle) {
-    return tjGetErrorStr2(handle.get());
+std::unexpected<std::string> tj_error(const TjHandle& handle) {
+    return std::unexpected(std::string(tjGetErrorStr2(handle.get())));
 }
 
 // Adobe writes CMYK JPEGs with inverted samples (255 = no ink), which is what almost every
 // CMYK JPEG in circulation carries; the product of each inverted colour with the inverted
 // black gives the RGB value.
-PageImage rgb_from_inverted_cmyk(const std::vector<std::uint8_t>& cmyk, std::uint32_t width,
-                                 std::uint32_t height) {
-    PageImage rgb = make_image(PixelFormat::Rgb8, width, height);
-    const std::size_t pixels = std::size_t(width) * height;
-    for (std::size_t i = 0; i < pixels; ++i) {
+void rgb_from_inverted_cmyk(const std::uint8_t* cmyk, std::uint8_t* rgb, std::uint32_t pixels) {
+    for (std::uint32_t i = 0; i < pixels; ++i) {
         const unsigned k = cmyk[i * 4 + 3];
         for (std::size_t c = 0; c < 3; ++c) {
-            rgb.samples[i * 3 + c] = static_cast<std::uint8_t>((cmyk[i * 4 + c] * k + 127) / 255);
+            rgb[i * 3 + c] = static_cast<std::uint8_t>((cmyk[i * 4 + c] * k + 127) / 255);
         }
     }
-    return rgb;
+}
+
+// libjpeg reports errors by longjmp, so, as for PNG, the function that calls setjmp keeps its
+// state in a record owned by its caller and holds no object with a destructor.
+struct JpegErrors {
+    jpeg_error_mgr manager;  // first, so that libjpeg's pointer to it is one to the record
+    std::jmp_buf jump;
+    char text[JMSG_LENGTH_MAX] = "libjpeg error";
+};
+
+[[noreturn]] void on_jpeg_error(j_common_ptr info) {
+    auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+    (*info->err->format_message)(info, errors->text);
+    std::longjmp(errors->jump, 1);
+}
+
+// A warning (a truncated or damaged stream that libjpeg would patch over) counts as a failure
+// too: such a file is unreadable, not a page with a grey band.
+void on_jpeg_message(j_common_ptr info, int level) {
+    if (level < 0) on_jpeg_error(info);
+}
+
+struct JpegReadState {
+    JpegErrors errors;
+    jpeg_decompress_struct info{};
+    bool created = false;
+    Result<void> size = {};
+    PageImage image;
+    std::vector<std::uint8_t> cmyk_row;
+    ~JpegReadState() {
+        if (created) jpeg_destroy_decompress(&info);
+    }
+};
+
+bool is_cmyk(J_COLOR_SPACE space) {
+    return space == JCS_CMYK || space == JCS_YCCK;
+}
+
+// Decodes row by row into an image that grows as rows arrive, so that a file whose header
+// declares a huge picture costs only the rows its data really holds.
+bool read_jpeg(std::span<const std::uint8_t> bytes, JpegReadState& state) {
+    if (setjmp(state.errors.jump)) return false;
+    jpeg_decompress_struct& info = state.info;
+    info.err = jpeg_std_error(&state.errors.manager);
+    state.errors.manager.error_exit = on_jpeg_error;
+    state.errors.manager.emit_message = on_jpeg_message;
+    jpeg_create_decompress(&info);
+    state.created = true;
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+    const bool cmyk = is_cmyk(info.jpeg_color_space);
+    info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+    const std::uint32_t channels = grey ? 1 : cmyk ? 4 : 3;
+    state.size = check_image_size(info.image_width, info.image_height, channels);
+    if (!state.size) return false;
+    jpeg_start_decompress(&info);
+    state.image = make_image(grey ? PixelFormat::Gray8 : PixelFormat::Rgb8, info.output_width, 0);
+    if (cmyk) state.cmyk_row.resize(std::size_t(info.output_width) * 4);
+    while (info.output_scanline < info.output_height) {
+        std::uint8_t* row = append_rows(state.image, 1, info.output_height);
+        JSAMPROW target = cmyk ? state.cmyk_row.data() : row;
+        jpeg_read_scanlines(&info, &target, 1);
+        if (cmyk) rgb_from_inverted_cmyk(state.cmyk_row.data(), row, info.output_width);
+    }
+    jpeg_finish_decompress(&info);
+    return true;
 }
 
 }  // namespace
 
-DecodedImage decode_jpeg(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() > ULONG_MAX) return std::string("file too large");
-    TjHandle handle(tjInitDecompress());
-    if (!handle) return std::string(tjGetErrorStr2(nullptr));
-    const auto size = static_cast<unsigned long>(bytes.size());
-    int width = 0, height = 0, subsampling = 0, colorspace = 0;
-    if (tjDecompressHeader3(handle.get(), bytes.data(), size, &width, &height, &subsampling,
-                            &colorspace) != 0) {
-        return tj_error(handle);
-    }
-    const bool grey = colorspace == TJCS_GRAY;
-    const bool cmyk = colorspace == TJCS_CMYK || colorspace == TJCS_YCCK;
-    const std::uint32_t channels = grey ? 1 : cmyk ? 4 : 3;
-    if (auto error = oversized_image_error(std::uint32_t(width), std::uint32_t(height), channels)) {
-        return *error;
-    }
-    std::vector<std::uint8_t> samples(std::size_t(width) * std::size_t(height) * channels);
-    const int pixel_format = grey ? TJPF_GRAY : cmyk ? TJPF_CMYK : TJPF_RGB;
-    // A warning (a truncated or damaged stream that libjpeg would patch over) counts as a
-    // failure too: such a file is unreadable, not a page with a grey band.
-    if (tjDecompress2(handle.get(), bytes.data(), size, samples.data(), width, 0, height,
-                      pixel_format, TJFLAG_STOPONWARNING) != 0) {
-        return tj_error(handle);
-    }
-    if (cmyk) return rgb_from_inverted_cmyk(samples, std::uint32_t(width), std::uint32_t(height));
-    PageImage image;
-    image.format = grey ? PixelFormat::Gray8 : PixelFormat::Rgb8;
-    image.width = std::uint32_t(width);
-    image.height = std::uint32_t(height);
-    image.samples = std::move(samples);
-    return image;
+Result<PageImage> decode_jpeg(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > ULONG_MAX) return std::unexpected("file too large");
+    JpegReadState state;
+    const bool ok = read_jpeg(bytes, state);
+    if (!state.size) return std::unexpected(state.size.error());
+    if (!ok) return std::unexpected(std::string(state.errors.text));
+    return std::move(state.image);
 }
 
 namespace {
@@ -159,19 +204,20 @@ StripRows strip_rows(const JpegStrips& plan, std::uint32_t height, std::uint32_t
     return {first, std::min(plan.rows_per_strip, height - first)};
 }
 
-EncodedImage encode_jpeg_rows(const PageImage& gray8_or_rgb8, std::uint32_t first_row,
-                              std::uint32_t rows, int quality) {
+Result<std::vector<std::uint8_t>> encode_jpeg_rows(const PageImage& gray8_or_rgb8,
+                                                   std::uint32_t first_row, std::uint32_t rows,
+                                                   int quality) {
     const PageImage& image = gray8_or_rgb8;
     const bool grey = image.format == PixelFormat::Gray8;
     if (!grey && image.format != PixelFormat::Rgb8) {
-        return std::string("JPEG encoding needs Gray8 or Rgb8 pixels");
+        return std::unexpected("JPEG encoding needs Gray8 or Rgb8 pixels");
     }
-    if (image.width > INT_MAX || rows > INT_MAX) return std::string("image too large");
+    if (image.width > INT_MAX || rows > INT_MAX) return std::unexpected("image too large");
     if (first_row > image.height || rows > image.height - first_row) {
-        return std::string("JPEG rows outside the image");
+        return std::unexpected("JPEG rows outside the image");
     }
     TjHandle handle(tjInitCompress());
-    if (!handle) return std::string(tjGetErrorStr2(nullptr));
+    if (!handle) return std::unexpected(std::string(tjGetErrorStr2(nullptr)));
     unsigned char* out = nullptr;
     unsigned long out_size = 0;
     // No flags: baseline Huffman coding with the standard tables (never optimised, so every
@@ -188,18 +234,20 @@ EncodedImage encode_jpeg_rows(const PageImage& gray8_or_rgb8, std::uint32_t firs
     return std::vector<std::uint8_t>(out, out + out_size);
 }
 
-EncodedImage join_jpeg_strips(std::vector<std::vector<std::uint8_t>> strips, std::uint32_t width,
-                              std::uint32_t height, const JpegStrips& plan) {
+Result<std::vector<std::uint8_t>> join_jpeg_strips(std::vector<std::vector<std::uint8_t>> strips,
+                                                   std::uint32_t width, std::uint32_t height,
+                                                   const JpegStrips& plan) {
     if (strips.size() == 1) return std::move(strips.front());
-    if (strips.empty() || strips.size() != plan.count) return std::string("JPEG strips missing");
+    if (strips.empty() || strips.size() != plan.count)
+        return std::unexpected("JPEG strips missing");
     if (height > MAX_JPEG_DIMENSION) {
-        return std::string("Maximum supported image dimension is 65500 pixels");
+        return std::unexpected("Maximum supported image dimension is 65500 pixels");
     }
     std::vector<StripLayout> layouts;
     std::size_t size = 6 + 2;  // the restart interval definition and the closing EOI
     for (const auto& strip : strips) {
         auto layout = find_strip_layout(strip);
-        if (!layout) return std::string("unexpected JPEG strip from the encoder");
+        if (!layout) return std::unexpected("unexpected JPEG strip from the encoder");
         layouts.push_back(*layout);
         size += layout->data_end - layout->data_begin + 2;
     }
@@ -229,10 +277,10 @@ EncodedImage join_jpeg_strips(std::vector<std::vector<std::uint8_t>> strips, std
     return joined;
 }
 
-EncodedImage encode_jpeg(const PageImage& gray8_or_rgb8, int quality) {
+Result<std::vector<std::uint8_t>> encode_jpeg(const PageImage& gray8_or_rgb8, int quality) {
     const PageImage& image = gray8_or_rgb8;
     const JpegStrips plan = plan_jpeg_strips(image.width, image.height);
-    std::vector<EncodedImage> encoded(plan.count);
+    std::vector<Result<std::vector<std::uint8_t>>> encoded(plan.count);
     parallel_rows(plan.count, 1, [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             const StripRows rows = strip_rows(plan, image.height, std::uint32_t(k));
@@ -241,9 +289,9 @@ EncodedImage encode_jpeg(const PageImage& gray8_or_rgb8, int quality) {
     });
     std::vector<std::vector<std::uint8_t>> strips;
     strips.reserve(plan.count);
-    for (EncodedImage& strip : encoded) {
-        if (auto* error = std::get_if<std::string>(&strip)) return *error;
-        strips.push_back(std::move(std::get<std::vector<std::uint8_t>>(strip)));
+    for (Result<std::vector<std::uint8_t>>& strip : encoded) {
+        if (!strip) return std::unexpected(strip.error());
+        strips.push_back(std::move(*strip));
     }
     return join_jpeg_strips(std::move(strips), image.width, image.height, plan);
 }

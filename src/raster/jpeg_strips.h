@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/result.h"
 #include "raster/codecs.h"
 
 namespace vyk {
@@ -31,12 +32,14 @@ StripRows strip_rows(const JpegStrips& plan, std::uint32_t height, std::uint32_t
 
 // A complete JPEG of `rows` rows of a Gray8 or Rgb8 image from `first_row` on, encoded as
 // encode_jpeg encodes (quality 1 … 100, standard tables, 4:4:4).
-EncodedImage encode_jpeg_rows(const PageImage& gray8_or_rgb8, std::uint32_t first_row,
-                              std::uint32_t rows, int quality);
+Result<std::vector<std::uint8_t>> encode_jpeg_rows(const PageImage& gray8_or_rgb8,
+                                                   std::uint32_t first_row, std::uint32_t rows,
+                                                   int quality);
 
 // Joins the strips of one image, in order, into the JPEG of the whole image (height rows).
 // A single strip is returned as it is.
-EncodedImage join_jpeg_strips(std::vector<std::vector<std::uint8_t>> strips, std::uint32_t width,
-                              std::uint32_t height, const JpegStrips& plan);
+Result<std::vector<std::uint8_t>> join_jpeg_strips(std::vector<std::vector<std::uint8_t>> strips,
+                                                   std::uint32_t width, std::uint32_t height,
+                                                   const JpegStrips& plan);
 
 }  // namespace vyk

@@ -3,6 +3,7 @@
 // frame that the jump returns to.
 
 #include <png.h>
+#include <zlib.h>
 
 #include <bit>
 #include <csetjmp>
@@ -34,7 +35,7 @@ struct PngReadState {
     std::size_t offset = 0;
     PageImage image;
     std::vector<png_bytep> rows;
-    std::optional<std::string> size_error;
+    Result<void> size = {};
 };
 
 void read_from_memory(png_structp png, png_bytep out, std::size_t count) {
@@ -74,17 +75,36 @@ PixelFormat format_of(int color_type, int bit_depth) {
     }
 }
 
+// Deflate makes at most about 1032 bytes of one: its longest match, 258 bytes, costs two bits at
+// best.
+constexpr std::uint64_t MAX_DEFLATE_RATIO = 1032;
+
+// Whether the compressed data (at most the whole file) can hold the rows the header declares,
+// each with its filter byte; fails with the error text when it cannot. Looked at before any
+// pixel is allocated, so that a few bytes cannot cost the memory and time of a huge picture.
+Result<void> check_data_holds_rows(std::uint64_t stored_row_bytes, png_uint_32 width,
+                                   png_uint_32 height, std::size_t file_size) {
+    const std::uint64_t stored = (stored_row_bytes + 1) * height;
+    if (stored <= MAX_DEFLATE_RATIO * file_size) return {};
+    return std::unexpected("PNG data too short for " + std::to_string(width) + " x " +
+                           std::to_string(height) + " pixels");
+}
+
 bool read_png(png_structp png, png_infop info, PngReadState& state) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_read_fn(png, &state, read_from_memory);
     png_read_info(png, info);
+    const std::uint64_t stored_row_bytes = png_get_rowbytes(png, info);  // as in the file
     request_plain_samples(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     const PixelFormat format =
         format_of(png_get_color_type(png, info), png_get_bit_depth(png, info));
-    state.size_error = oversized_image_error(width, height, channel_count(format));
-    if (state.size_error) return false;
+    state.size = check_image_size(width, height, channel_count(format));
+    if (state.size) {
+        state.size = check_data_holds_rows(stored_row_bytes, width, height, state.bytes.size());
+    }
+    if (!state.size) return false;
     state.image = make_image(format, width, height);
     if (png_get_rowbytes(png, info) != state.image.row_bytes()) png_error(png, "bad row size");
     state.rows.resize(height);
@@ -127,9 +147,15 @@ int png_color_type(PixelFormat format) {
     }
 }
 
-bool write_png(png_structp png, png_infop info, const PageImage& image, PngWriteState& state) {
+bool write_png(png_structp png, png_infop info, const PageImage& image, PngCompression compression,
+               PngWriteState& state) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &state, write_to_memory, flush_nothing);
+    if (compression == PngCompression::Fast) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+        png_set_compression_strategy(png, Z_RLE);
+        png_set_compression_level(png, 1);
+    }
     png_set_IHDR(png, info, image.width, image.height, int(sample_size(image.format)) * 8,
                  png_color_type(image.format), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -174,27 +200,28 @@ bool is_float(PixelFormat format) {
 
 }  // namespace
 
-DecodedImage decode_png(std::span<const std::uint8_t> bytes) {
+Result<PageImage> decode_png(std::span<const std::uint8_t> bytes) {
     PngReadState state;
     state.bytes = bytes;
     PngHandles handles(true, state.message);
-    if (!handles.info) return std::string("libpng could not start");
+    if (!handles.info) return std::unexpected("libpng could not start");
     const bool ok = read_png(handles.png, handles.info, state);
-    if (state.size_error) return *state.size_error;
-    if (!ok) return std::string(state.message.text);
+    if (!state.size) return std::unexpected(state.size.error());
+    if (!ok) return std::unexpected(std::string(state.message.text));
     return std::move(state.image);
 }
 
-EncodedImage encode_png(const PageImage& image) {
+Result<std::vector<std::uint8_t>> encode_png(const PageImage& image, PngCompression compression) {
     if (is_float(image.format)) {
-        return encode_png(image.format == PixelFormat::Rgb32F ? to_rgb8(image) : to_rgba8(image));
+        return encode_png(image.format == PixelFormat::Rgb32F ? to_rgb8(image) : to_rgba8(image),
+                          compression);
     }
-    if (image.width == 0 || image.height == 0) return std::string("image has no pixels");
+    if (image.width == 0 || image.height == 0) return std::unexpected("image has no pixels");
     PngWriteState state;
     PngHandles handles(false, state.message);
-    if (!handles.info) return std::string("libpng could not start");
-    const bool ok = write_png(handles.png, handles.info, image, state);
-    if (!ok) return std::string(state.message.text);
+    if (!handles.info) return std::unexpected("libpng could not start");
+    const bool ok = write_png(handles.png, handles.info, image, compression, state);
+    if (!ok) return std::unexpected(std::string(state.message.text));
     return std::move(state.out);
 }
 

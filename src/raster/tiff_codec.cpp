@@ -119,8 +119,8 @@ TiffHandle open_tiff(MemoryFile& file, const char* mode, TiffMessage& message) {
                                         unmap_nothing, options.get()));
 }
 
-std::string failure(const TiffMessage& message, const char* fallback) {
-    return message.text[0] != '\0' ? message.text : fallback;
+std::unexpected<std::string> failure(const TiffMessage& message, const char* fallback) {
+    return std::unexpected(std::string(message.text[0] != '\0' ? message.text : fallback));
 }
 
 struct TiffLayout {
@@ -176,14 +176,16 @@ void invert_grey(PageImage& image) {
     }
 }
 
-DecodedImage read_plain(TIFF* tiff, const TiffLayout& layout, PixelFormat format,
-                        const TiffMessage& message) {
-    PageImage image = make_image(format, layout.width, layout.height);
+Result<PageImage> read_plain(TIFF* tiff, const TiffLayout& layout, PixelFormat format,
+                             const TiffMessage& message) {
+    // The rows are kept as they arrive: compressed strips may declare far more rows than they
+    // hold.
+    PageImage image = make_image(format, layout.width, 0);
     if (TIFFScanlineSize(tiff) != tmsize_t(image.row_bytes())) {
-        return std::string("TIFF row size does not match its pixels");
+        return std::unexpected("TIFF row size does not match its pixels");
     }
     for (std::uint32_t y = 0; y < layout.height; ++y) {
-        if (TIFFReadScanline(tiff, image.samples.data() + y * image.row_bytes(), y) < 0) {
+        if (TIFFReadScanline(tiff, append_rows(image, 1, layout.height), y) < 0) {
             return failure(message, "TIFF row unreadable");
         }
     }
@@ -197,9 +199,10 @@ DecodedImage read_plain(TIFF* tiff, const TiffLayout& layout, PixelFormat format
     return image;
 }
 
-DecodedImage read_through_rgba(TIFF* tiff, const TiffLayout& layout, const TiffMessage& message) {
+Result<PageImage> read_through_rgba(TIFF* tiff, const TiffLayout& layout,
+                                    const TiffMessage& message) {
     char reason[1024] = "";
-    if (!TIFFRGBAImageOK(tiff, reason)) return std::string(reason);
+    if (!TIFFRGBAImageOK(tiff, reason)) return std::unexpected(std::string(reason));
     PageImage image = make_image(PixelFormat::Rgba8, layout.width, layout.height);
     std::vector<std::uint32_t> packed(std::size_t(layout.width) * layout.height);
     if (!TIFFReadRGBAImageOriented(tiff, layout.width, layout.height, packed.data(),
@@ -217,24 +220,26 @@ DecodedImage read_through_rgba(TIFF* tiff, const TiffLayout& layout, const TiffM
 
 }  // namespace
 
-DecodedImage decode_tiff(std::span<const std::uint8_t> bytes) {
+Result<PageImage> decode_tiff(std::span<const std::uint8_t> bytes) {
     TiffMessage message;
     MemoryFile file{bytes};
     const TiffHandle tiff = open_tiff(file, "r", message);
     if (!tiff) return failure(message, "not a TIFF file");
     const TiffLayout layout = layout_of(tiff.get());
     const std::optional<PixelFormat> plain = plain_format(layout);
-    if (auto error =
-            oversized_image_error(layout.width, layout.height, plain ? channel_count(*plain) : 4)) {
-        return *error;
+    if (auto size =
+            check_image_size(layout.width, layout.height, plain ? channel_count(*plain) : 4);
+        !size) {
+        return std::unexpected(size.error());
     }
     if (plain) return read_plain(tiff.get(), layout, *plain, message);
     return read_through_rgba(tiff.get(), layout, message);
 }
 
-EncodedImage encode_tiff(const PageImage& rgba8) {
-    if (rgba8.format != PixelFormat::Rgba8) return std::string("TIFF encoding needs Rgba8 pixels");
-    if (rgba8.width == 0 || rgba8.height == 0) return std::string("image has no pixels");
+Result<std::vector<std::uint8_t>> encode_tiff(const PageImage& rgba8) {
+    if (rgba8.format != PixelFormat::Rgba8)
+        return std::unexpected("TIFF encoding needs Rgba8 pixels");
+    if (rgba8.width == 0 || rgba8.height == 0) return std::unexpected("image has no pixels");
     std::vector<std::uint8_t> out;
     TiffMessage message;
     MemoryFile file{{}, &out};
@@ -262,7 +267,7 @@ EncodedImage encode_tiff(const PageImage& rgba8) {
         }
         if (!TIFFFlush(t)) return failure(message, "TIFF could not be written");
     }
-    if (message.text[0] != '\0') return std::string(message.text);
+    if (message.text[0] != '\0') return std::unexpected(std::string(message.text));
     return out;
 }
 

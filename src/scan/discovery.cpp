@@ -22,15 +22,16 @@ std::vector<ScannerDevice> first_devices(const std::vector<std::string>& argumen
 }
 }  // namespace
 
-Outcome<std::vector<ScannerDevice>> find_scanners(const std::vector<std::string>& arguments) {
+Result<std::vector<ScannerDevice>> find_scanners(const std::vector<std::string>& arguments) {
     DeviceListReader reader(first_devices(arguments));
     auto started = run_powershell(DEVICE_LIST_SCRIPT);
     if (auto* error = std::get_if<platform::OsError>(&started)) {
-        return translate_format("PowerShell konnte nicht gestartet werden: {}", {error->text()});
+        return std::unexpected(
+            translate_format("PowerShell konnte nicht gestartet werden: {}", {error->text()}));
     }
     auto& child = std::get<platform::ChildProcess>(started);
     std::optional<platform::OutputPipe> pipe = child.take_output();
-    if (!pipe) return std::string(translate("Keine Ausgabe von PowerShell"));
+    if (!pipe) return std::unexpected(std::string(translate("Keine Ausgabe von PowerShell")));
     read_output_lines(*pipe, [&](std::string line) {
         reader.add_line(line);
         return true;
@@ -56,8 +57,8 @@ void DeviceListReader::add_line(std::string_view line) {
     }
 }
 
-Outcome<std::vector<ScannerDevice>> DeviceListReader::result() && {
-    if (error_ && devices_.empty()) return std::move(*error_);
+Result<std::vector<ScannerDevice>> DeviceListReader::result() && {
+    if (error_ && devices_.empty()) return std::unexpected(std::move(*error_));
     return std::move(devices_);
 }
 
@@ -68,7 +69,7 @@ void discover_scanners(DiscoveryJob job) {
 
 void spawn_scanner_discovery(MessageSender sender, UiContext ui) {
     auto report = [sender, ui](std::string text) {
-        sender.send(ScannersFound{std::move(text)});
+        sender.send(ScannersFound{std::unexpected(std::move(text))});
         ui.request_repaint();
     };
     spawn_job_thread(

@@ -8,6 +8,7 @@
 
 #include "jobs/app_message.h"
 #include "jobs/scanner_device.h"
+#include "platform/result.h"
 #include "ui_port/ui_context.h"
 
 namespace vyk {
@@ -28,7 +29,7 @@ std::string scanner_display_name(const ScannerDevice& device);
 
 // What a search finds for this command line: the scanners listed (with "--demo" among the
 // arguments the demo scanner first), or the text of why the search failed.
-Outcome<std::vector<ScannerDevice>> find_scanners(const std::vector<std::string>& arguments);
+Result<std::vector<ScannerDevice>> find_scanners(const std::vector<std::string>& arguments);
 
 // Whether the command line (the program path included) holds "--demo".
 bool has_demo_argument(const std::vector<std::string>& arguments);
@@ -39,7 +40,7 @@ class DeviceListReader {
     explicit DeviceListReader(std::vector<ScannerDevice> devices) : devices_(std::move(devices)) {}
     void add_line(std::string_view line);
     // The list, or the last error text when no device was listed.
-    Outcome<std::vector<ScannerDevice>> result() &&;
+    Result<std::vector<ScannerDevice>> result() &&;
 
   private:
     std::vector<ScannerDevice> devices_;

@@ -117,6 +117,24 @@ std::string escape_for_script(std::string_view value, platform::ScriptHost host)
                                                     : escape_shell_quotes(value);
 }
 
+std::string fill_placeholders(std::string_view script, std::span<const Placeholder> placeholders) {
+    std::string filled;
+    filled.reserve(script.size());
+    std::size_t at = 0;
+    while (at < script.size()) {
+        const auto found =
+            std::find_if(placeholders.begin(), placeholders.end(),
+                         [&](const auto& p) { return script.substr(at).starts_with(p.name); });
+        if (found == placeholders.end() || found->name.empty()) {
+            filled += script[at++];
+        } else {
+            filled += found->value;
+            at += found->name.size();
+        }
+    }
+    return filled;
+}
+
 std::variant<platform::ChildProcess, platform::OsError> run_powershell(std::string_view script) {
     ScriptCommand command = script_command(script);
     return platform::start_process(command.program, command.arguments);

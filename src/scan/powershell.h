@@ -49,6 +49,17 @@ std::size_t command_size(const ScriptCommand& command,
 std::string escape_for_script(std::string_view value,
                               platform::ScriptHost host = platform::SCRIPT_HOST);
 
+// One placeholder of a built-in script and the text that takes its place.
+struct Placeholder {
+    std::string_view name;
+    std::string value;
+};
+
+// The script with every occurrence of each placeholder replaced by its value, in one pass over
+// the script's own text: an inserted value is never searched again, so a value that holds a
+// placeholder's name cannot change another part of the script.
+std::string fill_placeholders(std::string_view script, std::span<const Placeholder> placeholders);
+
 // Starts the script; returns as soon as the process exists.
 std::variant<platform::ChildProcess, platform::OsError> run_powershell(std::string_view script);
 

@@ -164,11 +164,10 @@ void ScanRun::handle_page(std::string_view path_field, std::optional<std::string
     float dpi = page_dpi(dpi_field, job_.options.dpi);
     std::optional<std::vector<std::uint8_t>> bytes =
         vyk::platform::read_whole_file(path, MAX_IMAGE_FILE_BYTES);
-    auto decoded =
-        bytes ? decode_image(*bytes, path) : std::variant<PageImage, std::string>(std::string());
+    auto decoded = bytes ? decode_image(*bytes, path) : std::unexpected(std::string());
     bytes.reset();
-    if (auto* image = std::get_if<PageImage>(&decoded)) {
-        PageImage page = convert_for_mode(std::move(*image), job_.options.mode);
+    if (decoded) {
+        PageImage page = convert_for_mode(std::move(*decoded), job_.options.mode);
         if (job_.options.autofix) {
             if (std::optional<StraightenResult> straightened = straighten_page(page)) {
                 page = std::move(straightened->image);

@@ -32,12 +32,6 @@ std::string two_decimals(float value) {
     return std::string(buffer.data(), result.ptr);
 }
 
-void replace_all(std::string& text, std::string_view placeholder, std::string_view value) {
-    for (std::size_t at = text.find(placeholder); at != std::string::npos;
-         at = text.find(placeholder, at + value.size())) {
-        text.replace(at, placeholder.size(), value);
-    }
-}
 }  // namespace
 
 std::string scan_stamp() {
@@ -56,17 +50,18 @@ std::string fill_scan_script(std::string_view script, std::string_view device_id
                              const ScanOptions& options) {
     auto mode = std::size_t(options.mode);
     const PaperInches& paper = PAPER_INCHES[std::size_t(options.paper)];
-    std::string text(script);
-    replace_all(text, "@@DEVID@@", escape_for_script(device_id));
-    replace_all(text, "@@DIR@@", escape_for_script(folder));
-    replace_all(text, "@@STAMP@@", escape_for_script(stamp));
-    replace_all(text, "@@DPI@@", std::to_string(options.dpi));
-    replace_all(text, "@@DATATYPE@@", std::string(1, DATA_TYPES[mode]));
-    replace_all(text, "@@INTENT@@", std::string(1, INTENTS[mode]));
-    replace_all(text, "@@FEEDER@@", options.source == ScanSource::Feeder ? "1" : "0");
-    replace_all(text, "@@WIN@@", two_decimals(paper.width));
-    replace_all(text, "@@HIN@@", two_decimals(paper.height));
-    return text;
+    const Placeholder placeholders[] = {
+        {"@@DEVID@@", escape_for_script(device_id)},
+        {"@@DIR@@", escape_for_script(folder)},
+        {"@@STAMP@@", escape_for_script(stamp)},
+        {"@@DPI@@", std::to_string(options.dpi)},
+        {"@@DATATYPE@@", std::string(1, DATA_TYPES[mode])},
+        {"@@INTENT@@", std::string(1, INTENTS[mode])},
+        {"@@FEEDER@@", options.source == ScanSource::Feeder ? "1" : "0"},
+        {"@@WIN@@", two_decimals(paper.width)},
+        {"@@HIN@@", two_decimals(paper.height)},
+    };
+    return fill_placeholders(script, placeholders);
 }
 
 }  // namespace vyk

@@ -32,6 +32,33 @@ constexpr double MIN_INK_CONTRAST = 8.0;
 
 using Histogram = std::array<std::uint64_t, 256>;
 
+// ---- finding the paper on a grey preview, for the crop and the skew search ---------------------
+// A preview with a shorter side below this holds too few pixels to tell paper from background.
+constexpr std::uint32_t MIN_PAPER_PREVIEW_SIDE = 40;
+// The border sample is a frame of 1/50 of the shorter side, at least 2 pixels wide: thin enough
+// to lie outside a sheet that fills most of the scan area, wide enough to hold the background
+// when the sheet is smaller.
+constexpr std::uint32_t BORDER_SIDE_DIVISOR = 50;
+constexpr std::uint32_t MIN_BORDER_WIDTH = 2;
+// The paper must differ clearly from what lies around it: the border's and the centre's medians
+// more than this many grey levels apart, more than the shading and noise of one surface.
+constexpr int MIN_PAPER_CONTRAST = 24;
+// A pixel belongs to the sheet when it lies at least this far from the background's median, a
+// little beyond the paper contrast, so the background's own spread is never counted.
+constexpr int MIN_CONTENT_CONTRAST = 26;
+// A row (column) lies on the sheet when at least 1/12 of its pixels, and at least 3, belong to
+// it: specks and dust on the background do not reach that.
+constexpr std::uint32_t CONTENT_LINE_DIVISOR = 12;
+constexpr std::uint32_t MIN_CONTENT_PIXELS = 3;
+// A sheet spans more than this many preview pixels both ways; anything narrower is a streak.
+constexpr std::uint32_t MIN_SHEET_EXTENT = 10;
+// The paper's rectangle stays this fraction of the shorter side inside the sheet's edges, so the
+// sheet's shadowed edge and the preview's blur across it are left out.
+constexpr float EDGE_INSET_FRACTION = 0.004f;
+// A crop must remove at least 3 % of the area: less than that is the sheet's own edge, and the
+// page is kept whole.
+constexpr float MAX_KEPT_AREA = 0.97f;
+
 // Float to unsigned 32 bits by truncation, saturating at both ends.
 std::uint32_t to_u32(float value) {
     if (!(value > 0.0f)) return 0;
@@ -164,9 +191,81 @@ InkThreshold otsu_threshold(const Histogram& histogram, double pixel_count) {
     return result;
 }
 
+// A rectangle of preview pixels, its right column and bottom row excluded.
+struct PreviewArea {
+    std::uint32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Where the paper lies in the preview, when it differs clearly from what lies around it: from
+// the first row and column with enough content to the last one, each moved inwards by a small
+// pad so that the blurred paper edge stays outside.
+std::optional<PreviewArea> find_paper(const GreyPreview& preview) {
+    const std::uint32_t w = preview.width, h = preview.height;
+    if (w < MIN_PAPER_PREVIEW_SIDE || h < MIN_PAPER_PREVIEW_SIDE) return std::nullopt;
+    const std::uint32_t shorter = std::min(w, h);
+    const std::uint32_t margin = std::max(shorter / BORDER_SIDE_DIVISOR, MIN_BORDER_WIDTH);
+    const auto at = [&](std::uint32_t x, std::uint32_t y) {
+        return preview.pixels[std::size_t(y) * w + x];
+    };
+
+    // Four strips: the corners belong to a row strip and a column strip and count twice.
+    Histogram border{};
+    for (std::uint32_t i = 0; i < margin; ++i) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            ++border[at(x, i)];
+            ++border[at(x, h - 1 - i)];
+        }
+        for (std::uint32_t y = 0; y < h; ++y) {
+            ++border[at(i, y)];
+            ++border[at(w - 1 - i, y)];
+        }
+    }
+    Histogram centre{};
+    for (std::uint32_t y = h / 4 + 1; y < 3 * h / 4; ++y)
+        for (std::uint32_t x = w / 4 + 1; x < 3 * w / 4; ++x)
+            ++centre[at(x, y)];
+    const int B = median_of(border), C = median_of(centre);
+    if (std::abs(B - C) <= MIN_PAPER_CONTRAST) return std::nullopt;
+
+    std::vector<std::uint32_t> row_counts(h), column_counts(w);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = 0; x < w; ++x) {
+            if (std::abs(at(x, y) - B) < MIN_CONTENT_CONTRAST) continue;
+            ++row_counts[y];
+            ++column_counts[x];
+        }
+    }
+    const auto first_last =
+        [](const std::vector<std::uint32_t>& counts,
+           std::uint32_t threshold) -> std::optional<std::pair<std::uint32_t, std::uint32_t>> {
+        const auto reaches = [threshold](std::uint32_t count) { return count >= threshold; };
+        const auto first = std::find_if(counts.begin(), counts.end(), reaches);
+        if (first == counts.end()) return std::nullopt;
+        const auto last = std::find_if(counts.rbegin(), counts.rend(), reaches);
+        return std::pair{static_cast<std::uint32_t>(first - counts.begin()),
+                         static_cast<std::uint32_t>(counts.rend() - last - 1)};
+    };
+    const auto rows =
+        first_last(row_counts, std::max(w / CONTENT_LINE_DIVISOR, MIN_CONTENT_PIXELS));
+    const auto columns =
+        first_last(column_counts, std::max(h / CONTENT_LINE_DIVISOR, MIN_CONTENT_PIXELS));
+    if (!rows || !columns) return std::nullopt;
+    const auto [top, bottom] = *rows;
+    const auto [left, right] = *columns;
+    if (!(top + MIN_SHEET_EXTENT < bottom && left + MIN_SHEET_EXTENT < right)) return std::nullopt;
+
+    const std::uint32_t pad =
+        static_cast<std::uint32_t>(std::ceil(static_cast<float>(shorter) * EDGE_INSET_FRACTION));
+    const auto inner_end = [pad](std::uint32_t last) { return last > pad ? last - pad : 0u; };
+    return PreviewArea{left + pad, top + pad, inner_end(right), inner_end(bottom)};
+}
+
 // The dark pixels of the preview, thinned to every step-th so that a search stays bounded; none
 // when the page shows no ink, when too few pixels are dark to show lines or when most of the
-// page is dark.
+// page is dark. When the sheet lies on a scanner bed of another brightness, only the dark pixels
+// on the sheet take part (and at least as many of them as a page needs): a dark bed falls into
+// the ink's class, and its straight borders along the scan's edges would otherwise outweigh the
+// lines of text and hold the search at 0°.
 std::vector<SkewPoint> skew_points(const GreyPreview& preview) {
     const Histogram histogram = histogram_of(preview.pixels);
     const std::uint64_t pixel_count = std::uint64_t(preview.width) * preview.height;
@@ -178,21 +277,34 @@ std::vector<SkewPoint> skew_points(const GreyPreview& preview) {
         dark += histogram[t];
     if (dark < MIN_DARK_POINTS || dark > pixel_count / 2) return {};
 
+    PreviewArea area{0, 0, preview.width, preview.height};
+    const std::optional<PreviewArea> paper = find_paper(preview);
+    const bool on_bed = paper && paper->left < paper->right && paper->top < paper->bottom;
+    if (on_bed) area = *paper;
+    const auto each_dark = [&](const auto& take) {
+        for (std::uint32_t y = area.top; y < area.bottom; ++y) {
+            const std::uint8_t* row = preview.pixels.data() + std::size_t(y) * preview.width;
+            for (std::uint32_t x = area.left; x < area.right; ++x)
+                if (row[x] < threshold) take(x, y);
+        }
+    };
+    if (on_bed) {
+        dark = 0;
+        each_dark([&](std::uint32_t, std::uint32_t) { ++dark; });
+        if (dark < MIN_DARK_POINTS) return {};
+    }
+
     const std::uint64_t step = std::max<std::uint64_t>(1, dark / POINTS_PER_SEARCH);
     std::vector<SkewPoint> points;
     points.reserve(dark / step + 1);
     std::uint64_t until_next = 0;
-    for (std::uint32_t y = 0; y < preview.height; ++y) {
-        const std::uint8_t* row = preview.pixels.data() + std::size_t(y) * preview.width;
-        for (std::uint32_t x = 0; x < preview.width; ++x) {
-            if (row[x] >= threshold) continue;
-            if (until_next == 0) {
-                points.push_back({static_cast<float>(x), static_cast<float>(y)});
-                until_next = step;
-            }
-            --until_next;
+    each_dark([&](std::uint32_t x, std::uint32_t y) {
+        if (until_next == 0) {
+            points.push_back({static_cast<float>(x), static_cast<float>(y)});
+            until_next = step;
         }
-    }
+        --until_next;
+    });
     return points;
 }
 
@@ -345,75 +457,20 @@ struct CropBox {
 };
 
 // The paper's rectangle in pixels of the working image, when the preview shows paper against
-// a background of clearly different brightness and cutting it away removes at least 3 %.
+// a background of clearly different brightness and cutting it away removes enough of the area.
 std::optional<CropBox> find_crop(const GreyPreview& preview, std::uint32_t W, std::uint32_t H) {
-    const std::uint32_t w = preview.width, h = preview.height;
-    if (w < 40 || h < 40) return std::nullopt;
-    const std::uint32_t shorter = std::min(w, h);
-    const std::uint32_t margin = std::max(shorter / 50, 2u);
-    const auto at = [&](std::uint32_t x, std::uint32_t y) {
-        return preview.pixels[std::size_t(y) * w + x];
-    };
-
-    // Four strips: the corners belong to a row strip and a column strip and count twice.
-    Histogram border{};
-    for (std::uint32_t i = 0; i < margin; ++i) {
-        for (std::uint32_t x = 0; x < w; ++x) {
-            ++border[at(x, i)];
-            ++border[at(x, h - 1 - i)];
-        }
-        for (std::uint32_t y = 0; y < h; ++y) {
-            ++border[at(i, y)];
-            ++border[at(w - 1 - i, y)];
-        }
-    }
-    Histogram centre{};
-    for (std::uint32_t y = h / 4 + 1; y < 3 * h / 4; ++y)
-        for (std::uint32_t x = w / 4 + 1; x < 3 * w / 4; ++x)
-            ++centre[at(x, y)];
-    const int B = median_of(border), C = median_of(centre);
-    if (std::abs(B - C) <= 24) return std::nullopt;
-
-    std::vector<std::uint32_t> row_counts(h), column_counts(w);
-    for (std::uint32_t y = 0; y < h; ++y) {
-        for (std::uint32_t x = 0; x < w; ++x) {
-            if (std::abs(at(x, y) - B) < 26) continue;
-            ++row_counts[y];
-            ++column_counts[x];
-        }
-    }
-    const auto first_last =
-        [](const std::vector<std::uint32_t>& counts,
-           std::uint32_t threshold) -> std::optional<std::pair<std::uint32_t, std::uint32_t>> {
-        const auto reaches = [threshold](std::uint32_t count) { return count >= threshold; };
-        const auto first = std::find_if(counts.begin(), counts.end(), reaches);
-        if (first == counts.end()) return std::nullopt;
-        const auto last = std::find_if(counts.rbegin(), counts.rend(), reaches);
-        return std::pair{static_cast<std::uint32_t>(first - counts.begin()),
-                         static_cast<std::uint32_t>(counts.rend() - last - 1)};
-    };
-    const auto rows = first_last(row_counts, std::max(w / 12, 3u));
-    const auto columns = first_last(column_counts, std::max(h / 12, 3u));
-    if (!rows || !columns) return std::nullopt;
-    const auto [top, bottom] = *rows;
-    const auto [left, right] = *columns;
-    if (!(top + 10 < bottom && left + 10 < right)) return std::nullopt;
-
-    const std::uint32_t pad =
-        static_cast<std::uint32_t>(std::ceil(static_cast<float>(shorter) * 0.004f));
+    const std::optional<PreviewArea> paper = find_paper(preview);
+    if (!paper) return std::nullopt;
     const float inv = 1.0f / preview.scale;
-    const auto inner_end = [pad](std::uint32_t last) { return last > pad ? last - pad : 0u; };
     CropBox box;
-    box.x = to_u32(static_cast<float>(left + pad) * inv);
-    box.y = to_u32(static_cast<float>(top + pad) * inv);
-    box.width =
-        to_u32((static_cast<float>(inner_end(right)) - static_cast<float>(left + pad)) * inv);
-    box.height =
-        to_u32((static_cast<float>(inner_end(bottom)) - static_cast<float>(top + pad)) * inv);
+    box.x = to_u32(static_cast<float>(paper->left) * inv);
+    box.y = to_u32(static_cast<float>(paper->top) * inv);
+    box.width = to_u32((static_cast<float>(paper->right) - static_cast<float>(paper->left)) * inv);
+    box.height = to_u32((static_cast<float>(paper->bottom) - static_cast<float>(paper->top)) * inv);
     box.width = std::min(W > box.x ? W - box.x : 0u, box.width);
     box.height = std::min(H > box.y ? H - box.y : 0u, box.height);
     const float kept = static_cast<float>(box.width) * static_cast<float>(box.height);
-    if (kept > static_cast<float>(H) * (static_cast<float>(W) * 0.97f)) return std::nullopt;
+    if (kept > static_cast<float>(H) * (static_cast<float>(W) * MAX_KEPT_AREA)) return std::nullopt;
     return box;
 }
 

@@ -27,9 +27,17 @@ ThumbnailSize thumbnail_size(std::uint32_t width, std::uint32_t height) {
     return {scaled_side(width, ratio), scaled_side(height, ratio)};
 }
 
-UiTexture make_thumbnail(const UiContext& ui, const PageImage& image) {
+PageImage thumbnail_pixels(const PageImage& image) {
     const ThumbnailSize size = thumbnail_size(image.width, image.height);
-    return ui.load_texture("thumb", to_rgb8(box_sample(image, size.width, size.height)));
+    return to_rgb8(box_sample(image, size.width, size.height));
+}
+
+UiTexture load_thumbnail(const UiContext& ui, const PageImage& pixels) {
+    return ui.load_texture("thumb", pixels);
+}
+
+UiTexture make_thumbnail(const UiContext& ui, const PageImage& image) {
+    return load_thumbnail(ui, thumbnail_pixels(image));
 }
 
 }  // namespace vyk

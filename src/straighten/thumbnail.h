@@ -21,8 +21,15 @@ struct ThumbnailSize {
 // least 1.
 ThumbnailSize thumbnail_size(std::uint32_t width, std::uint32_t height);
 
-// Box-samples the image to its thumbnail size and loads it as the texture "thumb" (8-bit RGB,
-// opaque). User-interface thread only; never fails.
+// The thumbnail's pixels: the image box-sampled to its thumbnail size, as 8-bit RGB. Pure, so
+// it may be made on any thread.
+PageImage thumbnail_pixels(const PageImage& image);
+
+// Loads the thumbnail's pixels as the texture "thumb" (opaque). User-interface thread only;
+// never fails.
+UiTexture load_thumbnail(const UiContext& ui, const PageImage& pixels);
+
+// Both in one: the thumbnail of the image as the texture "thumb".
 UiTexture make_thumbnail(const UiContext& ui, const PageImage& image);
 
 }  // namespace vyk

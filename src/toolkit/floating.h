@@ -11,7 +11,7 @@ namespace vyk {
 void begin_foreground_area(const char* id, ImVec2 top_left);
 void end_foreground_area();
 
-// The popup look around a group of content: the theme's popup fill and window outline, a soft
+// The popup look around a group of content: the theme's window fill and window outline, a soft
 // shadow below it, an inner margin and a corner radius, both in points.
 struct PopupFrame {
     ImVec2 outer_min;

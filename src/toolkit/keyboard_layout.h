@@ -22,4 +22,8 @@ int key_for_layout(int key, const char* typed);
 // callbacks.
 void install_layout_keys(GLFWwindow* window);
 
+// After each frame: the releases of keys pressed since the frame before reach the GUI library,
+// so that every press, however short, is down for at least one frame.
+void release_keys_after_frame();
+
 }  // namespace vyk

@@ -24,7 +24,7 @@ constexpr float LONGEST_FRAME_SECONDS = 1.0f / 30;
 constexpr float EDGE_BAND_PT = 40;
 constexpr float EDGE_SPEED_PT_PER_SECOND = 900;
 // Closer than this to the goal, the glide ends there.
-constexpr float SNAP_PIXELS = 0.5f;
+constexpr float SNAP_PIXELS = 1.0f;
 
 // How far into the edge bands the pointer is: −1 at and beyond the top edge, 0 outside both
 // bands, 1 at and beyond the bottom edge.
@@ -71,15 +71,22 @@ ScreenRect begin_vertical_scroll_area(const char* id, float content_width, bool 
     float next = 0;
     const float depth = edge_scroll ? edge_depth(visible) : 0;
     if (depth != 0) {
-        // Along the edge the content moves at once, at the speed the pointer asks for.
-        goal =
-            std::clamp(scroll + depth * pt(EDGE_SPEED_PT_PER_SECOND) * dt, 0.0f, area->ScrollMax.y);
+        // Along the edge the content moves at once, at the speed the pointer asks for, and by at
+        // least a pixel.
+        const float move = depth * pt(EDGE_SPEED_PT_PER_SECOND) * dt;
+        goal = std::clamp(scroll + (std::abs(move) < 1 ? std::copysign(1.0f, move) : move), 0.0f,
+                          area->ScrollMax.y);
         next = goal;
     } else {
         goal = std::clamp(goal, 0.0f, area->ScrollMax.y);
-        next = scroll + (goal - scroll) * (1 - std::exp(-dt / GLIDE_SECONDS));
-        if (std::abs(goal - next) < SNAP_PIXELS) next = goal;
+        const float remaining = goal - scroll;
+        float move = remaining * (1 - std::exp(-dt / GLIDE_SECONDS));
+        // The GUI library keeps whole pixels: each frame moves at least one, so the glide
+        // always arrives.
+        if (std::abs(move) < 1) move = std::clamp(remaining, -1.0f, 1.0f);
+        next = std::abs(remaining - move) < SNAP_PIXELS ? goal : scroll + move;
     }
+    next = std::floor(next);
     if (next != scroll) {
         ImGui::SetScrollY(next);
         ui.request_repaint();

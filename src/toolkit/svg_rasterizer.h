@@ -5,15 +5,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "platform/result.h"
 #include "raster/page_image.h"
 
 namespace vyk {
 
 // Renders the whole drawing scaled into width × height pixels, keeping its aspect ratio and
 // centred. The result is Rgba8 with straight (not premultiplied) alpha, or the library's error.
-std::variant<PageImage, std::string> rasterize_svg(std::string_view svg, std::uint32_t width,
-                                                   std::uint32_t height);
+Result<PageImage> rasterize_svg(std::string_view svg, std::uint32_t width, std::uint32_t height);
 
 }  // namespace vyk

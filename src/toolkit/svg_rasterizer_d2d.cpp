@@ -4,9 +4,11 @@
 #include <shlwapi.h>
 #include <wincodec.h>
 
+#include <atomic>
 #include <cstdio>
 
 #include "platform/windows/com.h"
+#include "toolkit/prerendered_icons.h"
 #include "toolkit/svg_rasterizer.h"
 
 namespace vyk {
@@ -67,11 +69,11 @@ class ComApartment {
     HRESULT result_;
 };
 
-std::string failure(const char* step, HRESULT result) {
+std::unexpected<std::string> failure(const char* step, HRESULT result) {
     char text[96];
     std::snprintf(text, sizeof text, "%s failed (HRESULT 0x%08lX)", step,
                   static_cast<unsigned long>(result));
-    return text;
+    return std::unexpected(std::string(text));
 }
 
 // WIC keeps premultiplied B, G, R, A bytes.
@@ -92,11 +94,16 @@ PageImage straight_rgba(const std::vector<std::uint8_t>& bgra, std::uint32_t wid
     return image;
 }
 
-}  // namespace
+// Set once Direct2D has shown that it has no SVG renderer: asking it again costs the setting up
+// of its factories for every drawing.
+std::atomic<bool>& svg_renderer_missing() {
+    static std::atomic<bool> missing{false};
+    return missing;
+}
 
-std::variant<PageImage, std::string> rasterize_svg(std::string_view svg, std::uint32_t width,
-                                                   std::uint32_t height) {
-    if (width == 0 || height == 0) return std::string("empty image size");
+Result<PageImage> rasterize_with_direct2d(std::string_view svg, std::uint32_t width,
+                                          std::uint32_t height) {
+    if (width == 0 || height == 0) return std::unexpected("empty image size");
     ComApartment apartment;
 
     Com<IWICImagingFactory> imaging;
@@ -120,7 +127,10 @@ std::variant<PageImage, std::string> rasterize_svg(std::string_view svg, std::ui
     if (FAILED(result)) return failure("ID2D1Factory::CreateWicBitmapRenderTarget", result);
     Com<SvgDeviceContext> context;
     result = target->QueryInterface(SVG_DEVICE_CONTEXT_ID, context.out_void());
-    if (FAILED(result)) return failure("Direct2D SVG renderer (ID2D1DeviceContext5)", result);
+    if (FAILED(result)) {
+        svg_renderer_missing().store(true, std::memory_order_relaxed);
+        return failure("Direct2D SVG renderer (ID2D1DeviceContext5)", result);
+    }
 
     Com<IStream> stream;
     *stream.out() =
@@ -142,6 +152,19 @@ std::variant<PageImage, std::string> rasterize_svg(std::string_view svg, std::ui
     result = bitmap->CopyPixels(nullptr, width * 4, static_cast<UINT>(bgra.size()), bgra.data());
     if (FAILED(result)) return failure("IWICBitmap::CopyPixels", result);
     return straight_rgba(bgra, width, height);
+}
+
+}  // namespace
+
+// Where Direct2D cannot draw SVG, the built-in icons come from the pictures made at build time.
+Result<PageImage> rasterize_svg(std::string_view svg, std::uint32_t width, std::uint32_t height) {
+    if (svg_renderer_missing().load(std::memory_order_relaxed)) {
+        if (auto icon = prerendered_icon(svg, width, height)) return *std::move(icon);
+    }
+    auto drawn = rasterize_with_direct2d(svg, width, height);
+    if (drawn) return drawn;
+    if (auto icon = prerendered_icon(svg, width, height)) return *std::move(icon);
+    return drawn;
 }
 
 }  // namespace vyk

@@ -19,10 +19,10 @@ struct ContextDestroy {
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
 };
 
-std::string take_message(GError* error, const char* fallback) {
+std::unexpected<std::string> take_message(GError* error, const char* fallback) {
     std::string message = error && error->message ? error->message : fallback;
     if (error) g_error_free(error);
-    return message;
+    return std::unexpected(std::move(message));
 }
 
 // cairo keeps native-endian 0xAARRGGBB words with premultiplied colour.
@@ -52,9 +52,8 @@ PageImage unpremultiplied_rgba(cairo_surface_t* surface, std::uint32_t width,
 
 }  // namespace
 
-std::variant<PageImage, std::string> rasterize_svg(std::string_view svg, std::uint32_t width,
-                                                   std::uint32_t height) {
-    if (width == 0 || height == 0) return std::string("empty image size");
+Result<PageImage> rasterize_svg(std::string_view svg, std::uint32_t width, std::uint32_t height) {
+    if (width == 0 || height == 0) return std::unexpected("empty image size");
     GError* error = nullptr;
     std::unique_ptr<RsvgHandle, GObjectUnref> handle(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error));
@@ -63,7 +62,8 @@ std::variant<PageImage, std::string> rasterize_svg(std::string_view svg, std::ui
     std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height)));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-        return std::string(cairo_status_to_string(cairo_surface_status(surface.get())));
+        return std::unexpected(
+            std::string(cairo_status_to_string(cairo_surface_status(surface.get()))));
     std::unique_ptr<cairo_t, ContextDestroy> cr(cairo_create(surface.get()));
 
     const RsvgRectangle viewport{0, 0, double(width), double(height)};

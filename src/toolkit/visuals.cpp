@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
-#include <variant>
 
 #include "toolkit/style.h"
 #include "toolkit/svg_rasterizer.h"
@@ -70,11 +69,10 @@ ImTextureID Visuals::svg_texture(const IconImage& icon) {
     UiTexture texture;
     auto raster = rasterize_svg(*icon.svg, pixels(icon.width_pt, content_scale_),
                                 pixels(icon.height_pt, content_scale_));
-    if (const auto* image = std::get_if<PageImage>(&raster)) {
-        texture = load_texture_(icon.resource_name, *image);
+    if (raster) {
+        texture = load_texture_(icon.resource_name, *raster);
     } else {
-        std::fprintf(stderr, "%s: %s\n", icon.resource_name.c_str(),
-                     std::get<std::string>(raster).c_str());
+        std::fprintf(stderr, "%s: %s\n", icon.resource_name.c_str(), raster.error().c_str());
     }
     // A drawing that cannot be drawn is remembered too, so it is not tried again every frame.
     svg_textures_.emplace(icon.resource_name, texture);

@@ -37,9 +37,10 @@ void remember_glfw_error(int, const char* description) {
     last_glfw_error() = description ? description : "";
 }
 
-std::string failure(const char* what) {
-    return last_glfw_error().empty() ? std::string(what)
-                                     : std::string(what) + ": " + last_glfw_error();
+std::unexpected<std::string> failure(const char* what) {
+    return std::unexpected(last_glfw_error().empty()
+                               ? std::string(what)
+                               : std::string(what) + ": " + last_glfw_error());
 }
 
 WindowBackend& backend_of(GLFWwindow* window) {
@@ -215,6 +216,7 @@ class FrameLoop {
         cursors_.apply(window_);
 
         ImGui::Render();
+        release_keys_after_frame();
         int width = 0, height = 0;
         glfwGetFramebufferSize(window_, &width, &height);
         glViewport(0, 0, width, height);
@@ -253,7 +255,7 @@ struct ImGuiSession {
 
 }  // namespace
 
-std::optional<std::string> run_toolkit(const WindowOptions& options, AppFactory create_app) {
+Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     glfwSetErrorCallback(remember_glfw_error);
     GlfwSession glfw;
     if (!glfw.ok) return failure("the window system cannot be used");
@@ -304,7 +306,7 @@ std::optional<std::string> run_toolkit(const WindowOptions& options, AppFactory 
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     backend->detach();
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace vyk

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
 #include "ui_port/ui_context.h"
 
 namespace vyk {
@@ -40,8 +41,8 @@ class AppCallbacks {
 // Called once, before the first frame, with the context the application keeps.
 using AppFactory = std::function<std::unique_ptr<AppCallbacks>(const UiContext& ui)>;
 
-// Opens the window, makes the application and runs frames until the window has closed. The
-// description of the failure when the window or its renderer cannot be made.
-std::optional<std::string> run_toolkit(const WindowOptions& options, AppFactory create_app);
+// Opens the window, makes the application and runs frames until the window has closed. Fails
+// with the description of the failure when the window or its renderer cannot be made.
+Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app);
 
 }  // namespace vyk

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cfloat>
 
-#include <imgui_internal.h>
-
 #include "toolkit/scale.h"
 
 namespace vyk {
@@ -53,17 +51,21 @@ void draw_separator(ImVec2 from, ImVec2 to) {
     draw_list->PopClipRect();
 }
 
-// A full-width strip whose height follows its content. It is placed by the height its content
-// took in the last frame, so a change of content settles one frame later.
+// A full-width strip whose height follows its content. It is placed by the height it measured
+// for itself in the last frame, so a change of content settles one frame later. The heights
+// are kept in the storage of the window the panels are begun in, so each GUI context has its
+// own; a strip not yet drawn has none.
 void begin_strip(const char* id, bool at_top, PanelMargins margins, ImU32 fill) {
     FreeArea& area = free_area();
     float width = area.max.x - area.min.x;
-    ImGuiWindow* last = ImGui::FindWindowByName(id);
-    float height = last ? last->SizeFull.y : 0.0f;
+    ImGuiStorage* measured_heights = ImGui::GetStateStorage();
+    const ImGuiID key = ImGui::GetID(id);
+    float height = measured_heights->GetFloat(key, 0.0f);
     ImVec2 pos(area.min.x, at_top ? area.min.y : area.max.y - height);
     ImGui::SetNextWindowPos(pos);
     ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, FLT_MAX));
     begin_panel_window(id, margins, fill, ImGuiWindowFlags_AlwaysAutoResize);
+    measured_heights->SetFloat(key, ImGui::GetWindowSize().y);
     if (at_top) {
         area.min.y += height;
     } else {

@@ -54,8 +54,8 @@ TEST_P(EmptyView, TheIllustrationStandsWhereItsShapesTableSays) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     auto decoded = decode_image(bytes, path);
-    ASSERT_TRUE(std::holds_alternative<PageImage>(decoded));
-    const PageImage shot = to_rgb8(std::get<PageImage>(decoded));
+    ASSERT_TRUE(decoded.has_value());
+    const PageImage shot = to_rgb8(decoded.value());
 
     // The middle of the central panel, which begins right of the 176-point strip.
     const ScreenRect view = page_view(shot);

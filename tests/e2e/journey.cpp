@@ -36,7 +36,7 @@ constexpr double OCR_SCALE = 3;
 
 void write_png(const PageImage& image, const fs::path& path) {
     auto encoded = encode_png(image);
-    if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&encoded)) {
+    if (const auto& bytes = encoded) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
     }

@@ -12,6 +12,7 @@
 #include "sane_scanner.h"
 #include "scan/discovery.h"
 #include "scan/scan_job.h"
+#include "support/error_of.h"
 
 namespace vyk {
 
@@ -82,9 +83,9 @@ TEST(SaneDiscovery, ListsTheTestDevicesAndTheDemoScannerFirst) {
     LanguageGuard german(Language::German);
     Devices test_devices{{"test:0", "Noname frontend-tester"},
                          {"test:1", "Noname frontend-tester"}};
-    EXPECT_EQ(std::get<Devices>(find_scanners({"vyk-orvel"})), test_devices);
+    EXPECT_EQ(find_scanners({"vyk-orvel"}).value(), test_devices);
 
-    Devices with_demo = std::get<Devices>(find_scanners({"vyk-orvel", "--demo"}));
+    Devices with_demo = find_scanners({"vyk-orvel", "--demo"}).value();
     ASSERT_EQ(with_demo.size(), 3u);
     EXPECT_EQ(with_demo[0], (ScannerDevice{"demo", "Demo-Scanner (Testmodus)"}));
     EXPECT_EQ(with_demo[1], test_devices[0]);
@@ -98,7 +99,7 @@ TEST(SaneDiscovery, SendsOneMessageFromItsOwnThread) {
     spawn_scanner_discovery(sender, ui.context);
     auto message = receiver.receive_for(30s);
     ASSERT_TRUE(message);
-    EXPECT_EQ(std::get<Devices>(std::get<ScannersFound>(*message).result), Devices{});
+    EXPECT_EQ(std::get<ScannersFound>(*message).result.value(), Devices{});
     EXPECT_EQ(repaints_after(*ui.backend, 1), 1);
 }
 
@@ -106,7 +107,7 @@ TEST(SaneDiscovery, WithoutScanimageSaysWhatIsMissing) {
     SaneTestScanner scanner;
     scanner.set_env("PATH", (scanner.root() / "empty").string());
     LanguageGuard german(Language::German);
-    EXPECT_EQ(std::get<std::string>(find_scanners({"vyk-orvel"})),
+    EXPECT_EQ(error_of(find_scanners({"vyk-orvel"})),
               "Scannen fehlgeschlagen: scanimage was not found: install the package sane-utils");
     auto messages = scan("test:0", options(150, ColorMode::Color, ScanSource::Flatbed));
     ASSERT_EQ(messages.size(), 1u);
@@ -213,8 +214,9 @@ TEST(SaneScan, QuotesDollarsAndPercentsInTheDeviceOrFolderRunNothing) {
 }
 
 TEST(SaneScan, CancelEndsTheScanKeepsTheDeliveredPagesAndRemovesTheFolder) {
-    SaneTestScanner scanner;
-    // At 600 dpi a test-backend sheet takes well over the 150 ms the job waits for a line.
+    // The backend pauses a millisecond per read: a 600 dpi sheet then takes well over the
+    // 150 ms the job waits for a line, as a real scanner's sheet does.
+    SaneTestScanner scanner("read-delay true\nread-delay-duration 1000\n");
     ScanHarness harness("test:0", options(600, ColorMode::Grayscale, ScanSource::Feeder));
     start(harness);
     auto first = harness.next();

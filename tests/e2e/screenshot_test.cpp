@@ -8,7 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
-#include <variant>
 
 #include "raster/codecs.h"
 #include "support/temp_dir.h"
@@ -54,8 +53,8 @@ TEST_F(ScreenshotMode, PngOfTheWholeWindowInAFolderMadeForIt) {
 
     const auto bytes = file_bytes(path);
     auto decoded = decode_image(bytes, path);
-    ASSERT_TRUE(std::holds_alternative<PageImage>(decoded)) << "no readable PNG at " << path;
-    const PageImage& image = std::get<PageImage>(decoded);
+    ASSERT_TRUE(decoded.has_value()) << "no readable PNG at " << path;
+    const PageImage& image = decoded.value();
     EXPECT_EQ(image.format, PixelFormat::Rgba8);
     EXPECT_EQ(image.width, 1120u);
     EXPECT_EQ(image.height, 740u);
@@ -98,9 +97,9 @@ TEST_F(ScreenshotMode, FormatFollowsTheExtension) {
                       std::span(bytes).first(std::min<std::size_t>(bytes.size(), 16)), ""),
                   c.written);
         auto decoded = decode_image(bytes, path);
-        ASSERT_TRUE(std::holds_alternative<PageImage>(decoded));
-        EXPECT_EQ(std::get<PageImage>(decoded).width, 1120u);
-        EXPECT_EQ(std::get<PageImage>(decoded).height, 740u);
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_EQ(decoded.value().width, 1120u);
+        EXPECT_EQ(decoded.value().height, 740u);
     }
 }
 

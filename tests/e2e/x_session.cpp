@@ -77,7 +77,7 @@ std::vector<std::string> XSession::environment() const {
     env.push_back("XDG_CACHE_HOME=" + home + "/.cache");
     env.push_back("XDG_CONFIG_HOME=" + home + "/.config");
     env.push_back("GSETTINGS_BACKEND=memory");
-    for (const char* name : {"PATH", "LANG", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    for (const char* name : {"PATH", "LANG", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
         if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
     }
     return env;

@@ -6,6 +6,7 @@
 #include "i18n/ui_language.h"
 #include "main/app_create.h"
 #include "platform/locale.h"
+#include "support/discovery_wait.h"
 #include "support/recording_backend.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -30,13 +31,21 @@ class CreateAppTest : public testing::Test {
         std::ofstream(dir / "Vyk Orvel" / "settings.txt", std::ios::binary) << text;
     }
 
-    std::unique_ptr<App> create(std::vector<std::string> arguments) {
-        return started_app(std::move(arguments), ui.context);
+    // Before the environment is restored, every discovery the test started has ended.
+    ~CreateAppTest() override {
+        for (const auto& app : apps)
+            wait_for_scanner_discovery(*app, ui.context);
+    }
+
+    App* create(std::vector<std::string> arguments) {
+        apps.push_back(started_app(std::move(arguments), ui.context));
+        return apps.back().get();
     }
 
     TempDir dir;
     ScopedEnv env;
     RecordingUi ui;
+    std::vector<std::unique_ptr<App>> apps;
 };
 
 TEST_F(CreateAppTest, FirstStartHasTheDefaults) {
@@ -74,7 +83,9 @@ TEST_F(CreateAppTest, SystemLanguageFallsBackToEnglish) {
                                                       {"", Language::English}};
     for (auto [tag, language] : cases) {
         system_language(tag);
-        EXPECT_EQ(create({})->language, language) << tag;
+        App* app = create({});
+        EXPECT_EQ(app->language, language) << tag;
+        wait_for_scanner_discovery(*app, ui.context);  // before the next language is set
     }
 }
 

@@ -126,6 +126,13 @@ TEST(ParseOcrOutput, AcceptsOnlyWellFormedWordLines) {
         {"W|nan|2|3|4|unplaceable", {}},
         {"W|1|inf|3|4|unplaceable", {}},
         {"W|1|2|3|1e39|unplaceable", {}},
+        // A box must lie on the copy, give or take a pixel of rounding at its edges.
+        {"W|0|0|10|3e38|riesig", {}},
+        {"W|0|0|100|100|Seite", {"Seite"}},
+        {"W|-1|0|101|101|Rand", {"Rand"}},
+        {"W|-3|2|3|4|links", {}},
+        {"W|50|50|60|10|breit", {}},
+        {"W|5|5|-2|4|verkehrt", {}},
         {"W |1|2|3|4|Wort", {}},
         {"w|1|2|3|4|Wort", {}},
         {"X|1|2|3|4|Wort", {}},

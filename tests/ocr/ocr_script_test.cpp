@@ -36,8 +36,8 @@ std::vector<std::string> script_output(std::string_view language,
 std::string write_png(const fs::path& path, const std::vector<std::string>& lines) {
     auto png = encode_png(print_text_page(900, 200, lines, 40).image);
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(std::get<0>(png).data()),
-               std::streamsize(std::get<0>(png).size()));
+        .write(reinterpret_cast<const char*>(png.value().data()),
+               std::streamsize(png.value().size()));
     return path.string();
 }
 }  // namespace
@@ -55,6 +55,8 @@ TEST(FillOcrScript, QuotesEveryPathAndDropsQuotesFromTheLanguage) {
               "lang='de-DE'\nset -- '/tmp/it'\\''s/page_0.png' '/tmp/$(x) `y`/page_1.png'\n");
     EXPECT_EQ(fill_ocr_script("set -- @@FILES@@", "de-DE", {}), "set -- ");
 #endif
+    // The language tag is inserted once; the placeholder it holds is not filled with the paths.
+    EXPECT_EQ(fill_ocr_script("@@LANG@@ @@FILES@@", "@@FILES@@", {}), "@@FILES@@ ");
 }
 
 TEST(OcrScript, AnswersPageByPageAndStopsAtTheFirstFailure) {

@@ -94,10 +94,10 @@ std::vector<JobPage> job_pages(const std::vector<TextPage>& pages) {
 
 ExportSuccess save(const std::vector<TextPage>& pages, const std::optional<std::string>& ocr,
                    const fs::path& path) {
-    ExportResult result = export_pdf(job_pages(pages), 85, ocr, std::nullopt, path);
-    if (auto* error = std::get_if<std::string>(&result)) ADD_FAILURE() << *error;
+    Result<ExportSuccess> result = export_pdf(job_pages(pages), 85, ocr, std::nullopt, path);
+    if (!result) ADD_FAILURE() << result.error();
     EXPECT_EQ(run_tool({"qpdf", "--check", path.string()}).exit_code, 0) << path;
-    return result.index() == 0 ? std::get<ExportSuccess>(result) : ExportSuccess{};
+    return result.has_value() ? result.value() : ExportSuccess{};
 }
 
 // The first page as poppler paints it, in grey.

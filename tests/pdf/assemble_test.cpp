@@ -8,6 +8,7 @@
 
 #include "crypt/hex.h"
 #include "pdf/assemble_pdf.h"
+#include "support/error_of.h"
 
 namespace vyk {
 
@@ -29,15 +30,15 @@ PreparedPage page(std::uint32_t width, std::uint32_t height, float dpi = 72,
 std::string assemble(std::vector<PreparedPage> pages, std::string_view title = "t",
                      const std::optional<EncryptionState>& encryption = std::nullopt) {
     auto result = assemble_pdf(std::move(pages), title, encryption);
-    EXPECT_EQ(result.index(), 0u);
+    EXPECT_TRUE(result.has_value()) << error_of(result);
     std::string file;
-    for (const Bytes& piece : std::get<FilePieces>(result))
+    for (const Bytes& piece : result.value())
         file += text_of(piece);
     return file;
 }
 
 EncryptionState encryption() {
-    return std::get<EncryptionState>(setup_encryption("geheim"));
+    return setup_encryption("geheim").value();
 }
 
 // Where "N 0 obj" begins for every N, in file order.
@@ -157,8 +158,8 @@ TEST(AssemblePdf, EncryptedDocument) {
                         "> /P -4 >>\nendobj\nxref\n"),
               std::string::npos);
 
-    // The information strings: the title's five UTF-8 bytes and "Vyk Orvel" fit one block;
-    // every encryption has its own initialisation vector.
+    // The information strings: the title in UTF-16BE with its mark (ten bytes) and "Vyk Orvel"
+    // fit one block; every encryption has its own initialisation vector.
     ASSERT_TRUE(std::regex_search(
         file, m,
         std::regex(

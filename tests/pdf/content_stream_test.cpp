@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -152,6 +153,31 @@ TEST(ContentStream, VisibleTextAndNothingForRedactions) {
               "q BT /F1 3.20 Tf 0.145 0.388 0.922 rg 10.00 47.12 Td (Hallo Welt) Tj ET Q\n");
     EXPECT_EQ(content({make(AnnotationKind::Text, {}, 0.032f, {}, "x")}), "");
     EXPECT_EQ(content({make(AnnotationKind::Redaction, {{0.1f, 0.1f}, {0.2f, 0.2f}})}), "");
+}
+
+// Whatever an annotation or word holds, every number of the stream is a finite one of the
+// page's scale: what cannot be placed is left out, the rest is still written.
+TEST(ContentStream, WhatCannotBePlacedIsLeftOut) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Annotation pen = make(AnnotationKind::Pen, {{0.1f, 0.1f}, {0.2f, 0.2f}});
+    std::vector<Annotation> annotations = {pen};
+    for (AnnotationKind kind :
+         {AnnotationKind::Pen, AnnotationKind::Arrow, AnnotationKind::Rectangle,
+          AnnotationKind::Ellipse, AnnotationKind::Text}) {
+        annotations.push_back(make(kind, {{0.1f, 0.1f}, {nan, 0.2f}}, 0.005f, {}, "x"));
+        annotations.push_back(make(kind, {{inf, 0.1f}, {0.2f, 0.2f}}, 0.005f, {}, "x"));
+        annotations.push_back(make(kind, {{0.1f, -3e38f}, {0.2f, 0.2f}}, 0.005f, {}, "x"));
+        annotations.push_back(make(kind, {{0.1f, 0.1f}, {0.2f, 0.2f}}, inf, {}, "x"));
+        annotations.push_back(make(kind, {{0.1f, 0.1f}, {0.2f, 0.2f}}, 1e30f, {}, "x"));
+    }
+    const std::vector<OcrWord> words = {
+        {"gut", 0.1f, 0.1f, 0.1f, 0.02f},   {"hoch", 0.0f, 0.0f, 0.1f, 3e38f},
+        {"nan", nan, 0.1f, 0.1f, 0.02f},    {"inf", 0.1f, 0.1f, inf, 0.02f},
+        {"weit", 1e30f, 0.1f, 0.1f, 0.02f},
+    };
+    const std::string text = text_of(build_page_content(words, annotations, 595.2f, 841.92f));
+    EXPECT_EQ(text, word_content(words[0]) + content({pen}));
 }
 
 TEST(ContentStream, WinAnsiText) {

@@ -15,12 +15,12 @@ namespace vyk {
 
 namespace {
 EncryptionState make_state() {
-    return std::get<EncryptionState>(setup_encryption("geheim"));
+    return setup_encryption("geheim").value();
 }
 
 std::vector<std::uint8_t> encrypt(const EncryptionState& state, int object,
                                   const std::vector<std::uint8_t>& bytes) {
-    return std::get<std::vector<std::uint8_t>>(aes_encrypt_object(state, object, bytes));
+    return aes_encrypt_object(state, object, bytes).value();
 }
 
 // The key of one object: the file key, the object number, generation 0 and "sAlT".

@@ -8,6 +8,7 @@
 #include "pdf_tools.h"
 #include "raster/codecs.h"
 #include "raster/jpeg_strips.h"
+#include "support/error_of.h"
 #include "support/temp_dir.h"
 
 namespace vyk {
@@ -52,7 +53,7 @@ JobPage gray_page() {
 
 struct Saved {
     fs::path path;
-    ExportResult result;
+    Result<ExportSuccess> result;
 };
 
 class ExportPdf : public ::testing::Test {
@@ -80,8 +81,8 @@ class ExportPdf : public ::testing::Test {
 };
 
 void expect_success(const Saved& saved) {
-    ASSERT_EQ(saved.result.index(), 0u) << std::get<std::string>(saved.result);
-    EXPECT_EQ(std::get<ExportSuccess>(saved.result).ocr_warning, std::nullopt);
+    ASSERT_TRUE(saved.result.has_value()) << saved.result.error();
+    EXPECT_EQ(saved.result.value().ocr_warning, std::nullopt);
 }
 
 // qpdf reads every object and decodes every stream; exit 3 (warnings) counts as a failure.
@@ -199,6 +200,25 @@ TEST_F(ExportPdf, TitleIsTheFileStem) {
     EXPECT_NE(info.output.find("Title:           a.b\n"), std::string::npos) << info.output;
 }
 
+// An encrypted title is a text string in UTF-16BE with its byte-order mark, so that readers
+// show every character of it (as PDFDocEncoding its UTF-8 bytes would read as "PrÃ¼fung").
+TEST_F(ExportPdf, EncryptedTitleReadsAsWritten) {
+    const std::string title =
+        "Pr\xC3\xBC"
+        "fung \xE2\x82\xAC \xF0\x9F\x98\x80";
+    Saved saved = save({gray_page()}, "geheim", title + ".pdf");
+    expect_success(saved);
+    CommandResult info = run_command({"pdfinfo", "-upw", "geheim", saved.path.string()});
+    EXPECT_NE(info.output.find("Title:           " + title + "\n"), std::string::npos)
+        << info.output;
+    CommandResult qpdf =
+        run_command({"qpdf", "--password=geheim", "--show-object=3", saved.path.string()});
+    // U+FEFF, then P r ü f u n g, blank, €, blank, and 😀 as its surrogate pair.
+    EXPECT_NE(qpdf.output.find("/Title <feff0050007200fc00660075006e0067002020ac0020d83dde00>"),
+              std::string::npos)
+        << qpdf.output;
+}
+
 TEST_F(ExportPdf, PagesKeepTheirOrderAndFormats) {
     // Prepared at once on many cores, written in document order.
     std::vector<JobPage> pages;
@@ -297,8 +317,8 @@ TEST_F(ExportPdf, PagesEncodedInStripsReadBackAsTheirPixels) {
             // A page converted strip by strip gives the very bytes of the converted page.
             auto streams = image_streams(file_text(saved.path));
             ASSERT_EQ(streams.size(), 2u);
-            EXPECT_EQ(streams[0], std::get<std::vector<std::uint8_t>>(encode_jpeg(*rgb, 85)));
-            EXPECT_EQ(streams[1], std::get<std::vector<std::uint8_t>>(encode_jpeg(*rgb, 85)));
+            EXPECT_EQ(streams[0], encode_jpeg(*rgb, 85).value());
+            EXPECT_EQ(streams[1], encode_jpeg(*rgb, 85).value());
             for (int page : {1, 2}) {
                 auto [mean, largest] = difference(render_page_with_mupdf(saved.path, page), *rgb);
                 EXPECT_LT(mean, 2.0) << "mupdf, page " << page;
@@ -318,7 +338,7 @@ TEST_F(ExportPdf, QualityIsHeldBetweenOneAndHundred) {
     for (auto [asked, used] : {std::pair{0, 1}, {250, 100}, {85, 85}}) {
         Saved saved = save({page}, std::nullopt, "q.pdf", std::uint8_t(asked));
         expect_success(saved);
-        auto expected = std::get<std::vector<std::uint8_t>>(encode_jpeg(*page.image, used));
+        auto expected = encode_jpeg(*page.image, used).value();
         EXPECT_EQ(first_jpeg(file_text(saved.path)), expected) << asked;
     }
 }
@@ -328,8 +348,8 @@ TEST_F(ExportPdf, RefusedPageWritesNothing) {
     write_file_bytes(path, {'o', 'l', 'd'});
     // Wider than JPEG allows; the other pages are fine.
     Saved saved = save({gray_page(), {blank(PixelFormat::Gray8, 70000, 1), 72, {}}, gray_page()});
-    ASSERT_EQ(saved.result.index(), 1u);
-    EXPECT_FALSE(std::get<std::string>(saved.result).empty());
+    ASSERT_FALSE(saved.result.has_value());
+    EXPECT_FALSE(error_of(saved.result).empty());
     EXPECT_EQ(file_text(path), "old");
     EXPECT_EQ(files_in_folder(), std::vector<fs::path>{"Dokument.pdf"});
 }
@@ -344,8 +364,8 @@ TEST_F(ExportPdf, ReplacesAnExistingFile) {
 
 TEST_F(ExportPdf, UnwritableFolderGivesTheSystemText) {
     Saved saved = save({gray_page()}, std::nullopt, "missing/Dokument.pdf");
-    ASSERT_EQ(saved.result.index(), 1u);
-    EXPECT_EQ(std::get<std::string>(saved.result), "No such file or directory (os error 2)");
+    ASSERT_FALSE(saved.result.has_value());
+    EXPECT_EQ(error_of(saved.result), "No such file or directory (os error 2)");
 }
 }  // namespace
 

@@ -151,9 +151,9 @@ TEST_F(XServer, SaveStartsWithTheDialogsChoice) {
     EXPECT_FALSE(app.modified);
 
     PdfSaved saved = wait_for_save(app);
-    ASSERT_EQ(saved.result.index(), 0u) << std::get<std::string>(saved.result);
+    ASSERT_TRUE(saved.result.has_value()) << saved.result.error();
     // The dialog started in the Documents folder of the home.
-    EXPECT_EQ(std::get<SavedPdf>(saved.result).path, home() / "Documents" / "Bericht 10.pdf");
+    EXPECT_EQ(saved.result.value().path, home() / "Documents" / "Bericht 10.pdf");
     EXPECT_TRUE(fs::exists(home() / "Documents" / "Bericht 10.pdf"));
 }
 

@@ -7,6 +7,7 @@
 #include "main/save.h"
 #include "pdf_tools.h"
 #include "raster/codecs.h"
+#include "support/error_of.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
@@ -143,8 +144,8 @@ TEST(StartPdfSave, SaveThreadReportsTheWrittenFile) {
     EXPECT_EQ(app.status.kind, StatusKind::Info);
 
     PdfSaved saved = wait_for_save(app);
-    ASSERT_EQ(saved.result.index(), 0u) << std::get<std::string>(saved.result);
-    const SavedPdf& pdf = std::get<SavedPdf>(saved.result);
+    ASSERT_TRUE(saved.result.has_value()) << saved.result.error();
+    const SavedPdf& pdf = saved.result.value();
     EXPECT_EQ(pdf.path, dir / "Bericht 10.pdf");
     EXPECT_EQ(pdf.ocr_warning, std::nullopt);
     CommandResult check = run_command({"qpdf", "--check", pdf.path.string()});
@@ -156,8 +157,8 @@ TEST(StartPdfSave, SaveThreadReportsTheError) {
     App app = app_with_pages(1);
     start_save_to(app, dir / "missing" / "Bericht.pdf");
     PdfSaved saved = wait_for_save(app);
-    ASSERT_EQ(saved.result.index(), 1u);
-    EXPECT_EQ(std::get<std::string>(saved.result), "No such file or directory (os error 2)");
+    ASSERT_FALSE(saved.result.has_value());
+    EXPECT_EQ(error_of(saved.result), "No such file or directory (os error 2)");
 }
 
 TEST(RunSaveJob, QualitySettingPicksTheJpegQuality) {
@@ -176,7 +177,7 @@ TEST(RunSaveJob, QualitySettingPicksTheJpegQuality) {
         run_save_job(SaveJob{tx, {JobPage{image, 72, {}}}, path, std::nullopt, c.quality, {}});
         ASSERT_TRUE(rx.try_receive());
         auto bytes = read_file_bytes(path);
-        auto jpeg = std::get<std::vector<std::uint8_t>>(encode_jpeg(*image, c.jpeg));
+        auto jpeg = encode_jpeg(*image, c.jpeg).value();
         EXPECT_NE(std::search(bytes.begin(), bytes.end(), jpeg.begin(), jpeg.end()), bytes.end())
             << c.jpeg;
     }

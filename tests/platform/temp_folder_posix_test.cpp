@@ -39,6 +39,18 @@ TEST_F(TempFolderTest, MakesTheApplicationFolderClosedToOthersAndTheJobFolderInI
     EXPECT_TRUE(std::holds_alternative<fs::path>(platform::make_job_folder("ScanResultsTemp_1")));
 }
 
+// A folder of ours that others may enter (left so by another program, or by a umask) is closed
+// to them before anything is put into it.
+TEST_F(TempFolderTest, ClosesAnOpenFolderOfOursToOthers) {
+    fs::create_directory(app_folder());
+    fs::permissions(app_folder(), fs::perms::all);
+    fs::create_directory(app_folder() / "ocr_1");
+    fs::permissions(app_folder() / "ocr_1", fs::perms::all);
+    ASSERT_TRUE(std::holds_alternative<fs::path>(platform::make_job_folder("ocr_1")));
+    EXPECT_EQ(mode_of(app_folder()), fs::perms::owner_all);
+    EXPECT_EQ(mode_of(app_folder() / "ocr_1"), fs::perms::owner_all);
+}
+
 TEST_F(TempFolderTest, RefusesALinkInPlaceOfEitherFolder) {
     TempDir elsewhere;
     fs::create_directory_symlink(elsewhere.path(), app_folder());

@@ -3,9 +3,15 @@
 #include <turbojpeg.h>
 
 #include <cstring>
+#include <utility>
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 #include <string>
 
 #include "raster/codecs.h"
+#include "support/error_of.h"
 #include "support/image_files.h"
 
 namespace vyk {
@@ -14,20 +20,20 @@ namespace {
 
 PageImage decode_ok(const Bytes& bytes, const std::string& name = "file") {
     auto result = decode_image(bytes, name);
-    if (auto* error = std::get_if<std::string>(&result)) {
-        ADD_FAILURE() << "decoding failed: " << *error;
+    if (!result) {
+        ADD_FAILURE() << "decoding failed: " << result.error();
         return {};
     }
-    return std::get<PageImage>(std::move(result));
+    return std::move(result).value();
 }
 
 std::string decode_error(const Bytes& bytes, const std::string& name = "file") {
     auto result = decode_image(bytes, name);
-    if (std::holds_alternative<PageImage>(result)) {
+    if (result.has_value()) {
         ADD_FAILURE() << "decoded what should have failed";
         return {};
     }
-    return std::get<std::string>(result);
+    return error_of(result);
 }
 
 void expect_same_pixels(const PageImage& actual, const PageImage& expected) {
@@ -192,6 +198,49 @@ TEST(DecodeImage, OversizedDeclaredPixelsAreRefusedBeforeAllocating) {
     EXPECT_EQ(decode_error(tiff_claiming(1u << 31, 1u << 31)),
               "image too large: 2147483648 x 2147483648 pixels");
 }
+
+// A PNG's pixel data can come out of its compressed data at most about 1032 times larger (the
+// limit of deflate): a 75-byte file declaring 400 MB of pixels is refused before they are
+// allocated, a file of plain white at that ratio is still read.
+TEST(DecodeImage, PngDeclaringMorePixelsThanItsDataCanHoldIsRefusedBeforeAllocating) {
+    EXPECT_EQ(decode_error(png_claiming(16384, 8192)),
+              "PNG data too short for 16384 x 8192 pixels");
+    PageImage white = test_pattern(PixelFormat::Gray8, 4000, 4000);
+    std::fill(white.samples.begin(), white.samples.end(), 255);
+    const Bytes png = make_png(white);
+    EXPECT_GT(white.samples.size() / png.size(), 500u);
+    EXPECT_TRUE(decode_image(png, "white.png").has_value());
+}
+
+#ifndef _WIN32
+// How much more memory than before the process has held at its peak, in MiB.
+long peak_growth_mib(long baseline_kib) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_maxrss - baseline_kib) / 1024;
+}
+
+// A few bytes declaring a picture of hundreds of megabytes cost no more than the rows they
+// really hold: each file is decoded in a process of its own, which answers with its growth.
+TEST(DecodeImageDeathTest, TinyFilesDeclaringHugePicturesCostLittleMemory) {
+    const std::pair<const char*, Bytes> files[] = {
+        {"png", png_claiming(12000, 12000)},
+        {"jpeg", jpeg_claiming(12000, 12000)},
+        {"tiff", tiff_claiming(20000, 20000)},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        EXPECT_EXIT(
+            {
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                const bool failed = !decode_image(bytes, name).has_value();
+                std::exit(failed && peak_growth_mib(usage.ru_maxrss) < 32 ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+}
+#endif
 
 TEST(DecodeImage, DamagedFilesFailWithTheLibraryMessage) {
     const PageImage picture = test_pattern(PixelFormat::Rgb8, 40, 30);

@@ -10,11 +10,10 @@ namespace vyk {
 namespace {
 
 template <typename T>
-const T& value_of(const std::variant<T, std::string>& result) {
-    if (auto* error = std::get_if<std::string>(&result)) ADD_FAILURE() << *error;
+const T& value_of(const Result<T>& result) {
+    if (!result) ADD_FAILURE() << result.error();
     static const T empty{};
-    const T* value = std::get_if<T>(&result);
-    return value ? *value : empty;
+    return result ? *result : empty;
 }
 
 TEST(EncodePng, RoundTripsEveryIntegerFormat) {
@@ -82,9 +81,8 @@ TEST(EncodeJpeg, BaselineFullResolutionWithTheStandardTables) {
 
 TEST(EncodeJpeg, GreyAndRefusals) {
     const auto grey = value_of(encode_jpeg(test_pattern(PixelFormat::Gray8, 8, 8), 80));
-    EXPECT_EQ(std::get<PageImage>(decode_image(grey, "g.jpg")).format, PixelFormat::Gray8);
-    EXPECT_TRUE(std::holds_alternative<std::string>(
-        encode_jpeg(test_pattern(PixelFormat::Rgba8, 8, 8), 80)));
+    EXPECT_EQ(decode_image(grey, "g.jpg").value().format, PixelFormat::Gray8);
+    EXPECT_FALSE(encode_jpeg(test_pattern(PixelFormat::Rgba8, 8, 8), 80).has_value());
 }
 
 TEST(EncodeScreenshotFormats, TiffAndBmpKeepRgbaExactly) {
@@ -95,8 +93,7 @@ TEST(EncodeScreenshotFormats, TiffAndBmpKeepRgbaExactly) {
         EXPECT_EQ(back.width, 33u);
         EXPECT_TRUE(back.samples == picture.samples);
     }
-    EXPECT_TRUE(
-        std::holds_alternative<std::string>(encode_tiff(test_pattern(PixelFormat::Rgb8, 2, 2))));
+    EXPECT_TRUE(!(encode_tiff(test_pattern(PixelFormat::Rgb8, 2, 2))).has_value());
 }
 
 }  // namespace

@@ -16,22 +16,19 @@ namespace vyk {
 
 namespace {
 
-Bytes bytes_of(const EncodedImage& encoded) {
-    if (auto* error = std::get_if<std::string>(&encoded)) ADD_FAILURE() << *error;
-    auto* bytes = std::get_if<Bytes>(&encoded);
-    return bytes ? *bytes : Bytes{};
+Bytes bytes_of(const Result<std::vector<std::uint8_t>>& encoded) {
+    if (!encoded) ADD_FAILURE() << encoded.error();
+    return encoded ? *encoded : Bytes{};
 }
 
-std::string error_of(const EncodedImage& encoded) {
-    auto* error = std::get_if<std::string>(&encoded);
-    return error ? *error : "no error";
+std::string error_of(const Result<std::vector<std::uint8_t>>& encoded) {
+    return encoded ? "no error" : encoded.error();
 }
 
 PageImage decoded(const Bytes& jpeg) {
     auto image = decode_image(jpeg, "x.jpg");
-    if (auto* error = std::get_if<std::string>(&image)) ADD_FAILURE() << *error;
-    auto* pixels = std::get_if<PageImage>(&image);
-    return pixels ? *pixels : PageImage{};
+    if (!image) ADD_FAILURE() << image.error();
+    return image ? *image : PageImage{};
 }
 
 Bytes encode_in_strips(const PageImage& image, const JpegStrips& plan, int quality) {

@@ -4,12 +4,13 @@
 
 #include "language_guard.h"
 #include "scan/discovery.h"
+#include "support/error_of.h"
 
 namespace vyk {
 
 namespace {
-Outcome<std::vector<ScannerDevice>> read_lines(std::vector<ScannerDevice> first,
-                                               std::initializer_list<const char*> lines) {
+Result<std::vector<ScannerDevice>> read_lines(std::vector<ScannerDevice> first,
+                                              std::initializer_list<const char*> lines) {
     DeviceListReader reader(std::move(first));
     for (const char* line : lines)
         reader.add_line(line);
@@ -23,28 +24,26 @@ TEST(DeviceList, TakesIdAndNameFromEachDeviceLine) {
     auto result = read_lines({}, {"DEVICE|{6BDD1FC6}\\0000|HP Scan|Jet", "DEVICE|only-id", "DEVICE",
                                   "DEVICE|empty-name|", "DEVICE|only-id", "device|lower|case", "",
                                   "DONE", "UNKNOWN|x|y"});
-    EXPECT_EQ(std::get<Devices>(result), (Devices{{"{6BDD1FC6}\\0000", "HP Scan|Jet"},
-                                                  {"only-id", "Scanner"},
-                                                  {"", "Scanner"},
-                                                  {"empty-name", ""},
-                                                  {"only-id", "Scanner"}}));
+    EXPECT_EQ(result.value(), (Devices{{"{6BDD1FC6}\\0000", "HP Scan|Jet"},
+                                       {"only-id", "Scanner"},
+                                       {"", "Scanner"},
+                                       {"empty-name", ""},
+                                       {"only-id", "Scanner"}}));
 }
 
 TEST(DeviceList, AnErrorFailsTheSearchOnlyWhenNoDeviceWasListed) {
     LanguageGuard german(Language::German);
-    EXPECT_EQ(std::get<std::string>(read_lines({}, {"ERROR|80210015|"})),
-              "Es wurde kein Scanner gefunden.");
-    EXPECT_EQ(std::get<Devices>(read_lines({}, {"DEVICE|a|A", "ERROR|80210015|"})),
-              (Devices{{"a", "A"}}));
+    EXPECT_EQ(error_of(read_lines({}, {"ERROR|80210015|"})), "Es wurde kein Scanner gefunden.");
+    EXPECT_EQ(read_lines({}, {"DEVICE|a|A", "ERROR|80210015|"}).value(), (Devices{{"a", "A"}}));
     // The last error line wins; a code outside the table shows its trimmed detail.
-    EXPECT_EQ(std::get<std::string>(
-                  read_lines({}, {"ERROR|80210015|", "ERROR|80040154| Klasse nicht registriert "})),
-              "Scannen fehlgeschlagen: Klasse nicht registriert");
+    EXPECT_EQ(
+        error_of(read_lines({}, {"ERROR|80210015|", "ERROR|80040154| Klasse nicht registriert "})),
+        "Scannen fehlgeschlagen: Klasse nicht registriert");
     // The demo scanner counts as a device.
-    EXPECT_EQ(std::get<Devices>(read_lines({{"demo", "Demo"}}, {"ERROR|80210015|"})),
+    EXPECT_EQ(read_lines({{"demo", "Demo"}}, {"ERROR|80210015|"}).value(),
               (Devices{{"demo", "Demo"}}));
     // No DONE and no error: the devices so far.
-    EXPECT_EQ(std::get<Devices>(read_lines({}, {})), Devices{});
+    EXPECT_EQ(read_lines({}, {}).value(), Devices{});
 }
 
 TEST(DeviceList, KnowsTheDemoOptionAnywhereExactly) {

@@ -30,7 +30,7 @@ PageImage gray_page(std::uint32_t width, std::uint32_t height) {
 std::filesystem::path write_png(const TempDir& dir, const std::string& name,
                                 const PageImage& image) {
     auto path = dir / name;
-    auto bytes = std::get<std::vector<std::uint8_t>>(encode_png(image));
+    auto bytes = encode_png(image).value();
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;

@@ -39,12 +39,13 @@ TEST(ScanScript, FillsEveryPlaceholderByTheTables) {
 TEST(ScanScript, ReplacesEveryOccurrenceInOrderAndEscapesTexts) {
     ScanOptions options;
     options.dpi = 200;
-    // A value holding a later placeholder is itself filled; quotes stay inside the literal.
-    EXPECT_EQ(fill_scan_script("'@@DEVID@@' '@@DEVID@@' '@@DIR@@'", "it's @@DPI@@", "/tmp/a'b", "1",
-                               options),
+    // A value holding a placeholder stays as it is: nothing inserted is searched again, so a
+    // device id cannot move the folder path into the script. Quotes stay inside the literal.
+    EXPECT_EQ(fill_scan_script("'@@DEVID@@' '@@DEVID@@' '@@DIR@@' @@DPI@@", "it's @@DIR@@",
+                               "/tmp/a'b @@DPI@@", "1", options),
               platform::SCRIPT_HOST == platform::ScriptHost::PowerShell
-                  ? "'it''s 200' 'it''s 200' '/tmp/a''b'"
-                  : "'it'\\''s 200' 'it'\\''s 200' '/tmp/a'\\''b'");
+                  ? "'it''s @@DIR@@' 'it''s @@DIR@@' '/tmp/a''b @@DPI@@' 200"
+                  : "'it'\\''s @@DIR@@' 'it'\\''s @@DIR@@' '/tmp/a'\\''b @@DPI@@' 200");
 }
 
 TEST(ScanScript, StampIsTheClockThenTheProcessId) {

@@ -2,36 +2,52 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+#include <string>
+
 #include "language_guard.h"
 #include "scan/wia_error_text.h"
 
 namespace vyk {
 
-TEST(WiaErrorText, KnowsTheTwelveConditionsWhateverTheDetail) {
+namespace {
+
+// The codes of the WIA facility, 80210000 to 802100FF, in upper or lower case.
+std::string wia_code(int low_byte, bool lower_case) {
+    char code[9];
+    std::snprintf(code, sizeof code, lower_case ? "802100%02x" : "802100%02X", low_byte);
+    return code;
+}
+
+}  // namespace
+
+TEST(WiaErrorText, TwelveConditionsHaveASentenceOfTheirOwnWhateverTheDetail) {
     LanguageGuard german(Language::German);
-    struct Case {
-        const char* code;
-        const char* text;
-    } cases[] = {
-        {"80210002", "Papierstau im Scanner. Bitte das Papier entfernen und erneut versuchen."},
-        {"80210003", "Kein Papier eingelegt. Bitte ein Dokument einlegen und erneut scannen."},
-        {"80210004", "Es gibt ein Problem mit dem Papier im Scanner."},
-        {"80210005", "Der Scanner ist nicht bereit oder ausgeschaltet."},
-        {"80210006",
-         "Der Scanner ist gerade beschäftigt. Bitte einen Moment warten und erneut versuchen."},
-        {"80210007", "Der Scanner wärmt noch auf. Bitte einen Moment warten."},
-        {"80210008", "Am Scanner ist eine Eingabe nötig (Display oder Taste prüfen)."},
-        {"8021000A", "Keine Verbindung zum Scanner. Bitte Kabel/WLAN prüfen."},
-        {"8021000a", "Keine Verbindung zum Scanner. Bitte Kabel/WLAN prüfen."},
-        {"8021000D", "Der Scanner wird gerade von einem anderen Programm benutzt."},
-        {"80210016", "Der Scannerdeckel ist offen."},
-        {"80210017", "Die Scannerlampe ist aus."},
-        {"80210015", "Es wurde kein Scanner gefunden."},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(wia_error_text(c.code, "driver says something"), c.text) << c.code;
-        EXPECT_EQ(wia_error_text(c.code, ""), c.text) << c.code;
+    std::set<std::string> sentences;
+    for (int low_byte = 0; low_byte < 256; ++low_byte) {
+        const std::string code = wia_code(low_byte, false);
+        const std::string text = wia_error_text(code, "driver says something");
+        if (text.starts_with("Scannen fehlgeschlagen")) continue;
+        sentences.insert(text);
+        EXPECT_EQ(wia_error_text(code, ""), text) << code;
+        EXPECT_EQ(wia_error_text(wia_code(low_byte, true), "x"), text) << code;
+        LanguageGuard::use(Language::English);
+        const std::string english = wia_error_text(code, "");
+        LanguageGuard::use(Language::French);
+        const std::string french = wia_error_text(code, "");
+        LanguageGuard::use(Language::German);
+        EXPECT_NE(english, text) << code;
+        EXPECT_NE(french, text) << code;
+        EXPECT_NE(french, english) << code;
     }
+    EXPECT_EQ(sentences.size(), 12u);
+
+    EXPECT_EQ(wia_error_text("8021000a", ""),
+              "Keine Verbindung zum Scanner. Bitte Kabel/WLAN prüfen.");
+    EXPECT_EQ(wia_error_text("80210003", "Feeder empty"),
+              "Kein Papier eingelegt. Bitte ein Dokument einlegen und erneut scannen.");
+    EXPECT_EQ(wia_error_text("80210015", ""), "Es wurde kein Scanner gefunden.");
 }
 
 TEST(WiaErrorText, OtherCodesShowTheTrimmedDetailElseTheCodeAsGiven) {

@@ -51,7 +51,8 @@ std::unique_ptr<App> started_app(std::vector<std::string> arguments, const UiCon
 PdfSaved wait_for_save(const App& app, std::chrono::milliseconds timeout) {
     auto message = app.message_rx.receive_for(timeout);
     EXPECT_TRUE(message && std::holds_alternative<PdfSaved>(*message));
-    return message ? std::get<PdfSaved>(std::move(*message)) : PdfSaved{std::string("no message")};
+    return message ? std::get<PdfSaved>(std::move(*message))
+                   : PdfSaved{std::unexpected("no message")};
 }
 
 }  // namespace vyk

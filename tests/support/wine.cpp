@@ -1,7 +1,5 @@
 #include "support/wine.h"
 
-#include <variant>
-
 #include "toolkit/svg_rasterizer.h"
 
 #ifdef _WIN32
@@ -21,9 +19,11 @@ bool running_under_wine() {
 }
 
 bool svg_renderer_available() {
-    static const bool available = std::holds_alternative<PageImage>(rasterize_svg(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4"><rect width="4" height="4"/></svg>)",
-        4, 4));
+    static const bool available =
+        rasterize_svg(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4"><rect width="4" height="4"/></svg>)",
+            4, 4)
+            .has_value();
     return available;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/error_of.h"
 #include "support/headless_ui.h"
 #include "support/wine.h"
 #include "toolkit/style.h"
@@ -185,8 +186,8 @@ TEST(SvgRasterizer, StraightColoursAspectRatioAndErrors) {
     auto result = rasterize_svg(
         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10"><rect width="20" height="10" fill="#ff0000" fill-opacity="0.5"/></svg>)",
         20, 20);
-    ASSERT_TRUE(std::holds_alternative<PageImage>(result)) << std::get<std::string>(result);
-    const PageImage& image = std::get<PageImage>(result);
+    ASSERT_TRUE(result.has_value()) << error_of(result);
+    const PageImage& image = result.value();
     const auto pixel = [&](int x, int y) { return &image.samples[(y * 20 + x) * 4]; };
     EXPECT_EQ(pixel(10, 10)[0], 255);
     EXPECT_EQ(pixel(10, 10)[1], 0);
@@ -194,8 +195,8 @@ TEST(SvgRasterizer, StraightColoursAspectRatioAndErrors) {
     EXPECT_EQ(pixel(10, 1)[3], 0);
     EXPECT_EQ(pixel(10, 18)[3], 0);
 
-    EXPECT_TRUE(std::holds_alternative<std::string>(rasterize_svg("<svg", 16, 16)));
-    EXPECT_TRUE(std::holds_alternative<std::string>(rasterize_svg("no drawing", 16, 16)));
+    EXPECT_FALSE(rasterize_svg("<svg", 16, 16).has_value());
+    EXPECT_FALSE(rasterize_svg("no drawing", 16, 16).has_value());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "i18n/ui_language.h"
 #include "main/app_create.h"
 #include "main/dark_mode.h"
+#include "support/discovery_wait.h"
 #include "support/headless_ui.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -18,10 +19,16 @@ namespace {
 class FrameTest : public testing::Test {
   protected:
     FrameTest() { env.set("APPDATA", dir.path().string()).set("LANGUAGE", "de_DE"); }
-    ~FrameTest() override { UI_LANGUAGE.store(0); }
+    // Before the environment is restored, every discovery the test started has ended.
+    ~FrameTest() override {
+        for (const auto& app : apps)
+            wait_for_scanner_discovery(*app, harness.ui());
+        UI_LANGUAGE.store(0);
+    }
 
-    std::unique_ptr<App> start(std::vector<std::string> arguments) {
-        return started_app(std::move(arguments), harness.ui());
+    App* start(std::vector<std::string> arguments) {
+        apps.push_back(started_app(std::move(arguments), harness.ui()));
+        return apps.back().get();
     }
 
     std::filesystem::path settings_file() const { return dir / "Vyk Orvel" / "settings.txt"; }
@@ -34,6 +41,7 @@ class FrameTest : public testing::Test {
     TempDir dir;
     ScopedEnv env;
     HeadlessUi harness;
+    std::vector<std::unique_ptr<App>> apps;
 };
 
 TEST_F(FrameTest, WithoutAChangeNoFrameWritesTheSettings) {

@@ -411,6 +411,22 @@ TEST_F(PageViewTest, TheSelectionFrameIsDrawnOnlyForTheShownPage) {
     EXPECT_TRUE(contains(colors_inside(everywhere), accent));
 }
 
+TEST_F(PageViewTest, ACorruptAnnotationIsNeitherPaintedNorFramedNorMoved) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    app.tool = AnnotationTool::View;
+    // Its box ignores the number that is not one, and its first segment can be hit.
+    const Annotation corrupt{
+        AnnotationKind::Pen, {{0.3f, 0.5f}, {0.7f, 0.5f}, {nan, 0.5f}}, {}, 0.005f, {0, 0, 0}};
+    app.pages[0].annotations = {corrupt};
+    app.selected_annotation = AnnotationRef{0, 0};
+    show();
+    EXPECT_FALSE(contains(colors_inside(ImRect(0, 0, 900, 1000)), LIGHT_COLORS.accent));
+    EXPECT_FALSE(contains(colors_inside(ImRect(0, 0, 900, 1000)), Rgba8{0, 0, 0, 255}));
+    drag(at({0.5f, 0.5f}), {{20, 20}, {20, 20}});
+    EXPECT_EQ(app.pages[0].annotations[0].points[0], corrupt.points[0]);
+    EXPECT_FALSE(app.modified);
+}
+
 // ---- the text entry ----------------------------------------------------------------------
 
 TEST_F(PageViewTest, TheTextEntryCommitsATrimmedTextAtItsAnchor) {

@@ -5,15 +5,16 @@
 
 #include "i18n/ui_language.h"
 #include "main/dark_mode.h"
-#include "ui_port/icons.h"
 #include "main/theme_palette.h"
 #include "support/draw_lists.h"
 #include "support/headless_ui.h"
 #include "support/test_app.h"
+#include "support/wine.h"
 #include "toolkit/visuals.h"
 #include "ui/panels.h"
 #include "ui/status_bar.h"
 #include "ui/widgets.h"
+#include "ui_port/icons.h"
 
 using namespace vyk;
 
@@ -164,6 +165,7 @@ TEST_F(StatusBarTest, TheStatusTextIsMutedOrInTheErrorColourOfTheTheme) {
 }
 
 TEST_F(StatusBarTest, TheZoomButtonsStepFromTheShownFactorAndFitReturns) {
+    SKIP_WITHOUT_SVG_RENDERER();  // the buttons are found by their icons
     app.fit_zoom = 0.62f;
     click_icon(9);
     EXPECT_EQ(app.zoom.mode, Zoom::Mode::Manual);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "i18n/ui_language.h"
 #include "main/app_create.h"
@@ -359,6 +361,34 @@ TEST_F(StripTest, ADragNearTheBottomEdgeScrollsTheStripAndKeepsTheLineInSight) {
     harness.release_pointer();
     frame();
     EXPECT_NE(test_page_number(app.pages.front()), 0) << "the page was dropped further down";
+}
+
+// The offset of the strip's scroll area, as the GUI library keeps it.
+float strip_scroll() {
+    for (ImGuiWindow* window : GImGui->Windows)
+        if (std::string_view(window->Name).find("##thumbnails") != std::string_view::npos)
+            return window->Scroll.y;
+    return -1;
+}
+
+TEST_F(StripTest, TheWheelGlidesToItsStepInsteadOfJumping) {
+    make_pages(12);
+    frame();
+    harness.move_pointer(ImVec2(pt(88), 300));
+    frame();
+    const float step = std::floor(5 * ImGui::GetFontSize());
+    harness.io().MouseWheel = -1;
+    frame();
+    frame();
+    const float first = strip_scroll();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, step);
+    harness.frames(60, [&] { build(); });
+    EXPECT_FLOAT_EQ(strip_scroll(), step);
+    // Once there, it asks for no more frames.
+    const int repaints = harness.backend().repaints;
+    harness.frames(3, [&] { build(); });
+    EXPECT_EQ(harness.backend().repaints, repaints);
 }
 
 }  // namespace

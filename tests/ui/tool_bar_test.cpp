@@ -8,13 +8,13 @@
 
 #include "i18n/translate.h"
 #include "i18n/ui_language.h"
-#include "main/app_create.h"
 #include "main/page_list.h"
 #include "scan/discovery.h"
 #include "support/draw_lists.h"
 #include "support/headless_ui.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "support/test_app.h"
 #include "ui/frame.h"
 #include "ui/icon_numbers.h"
 #include "ui/widgets.h"
@@ -32,10 +32,13 @@ std::string icon_name(std::size_t n) {
 
 class ToolBarTest : public testing::Test {
   protected:
+    // German on every system (Windows takes its language from the user's settings, not from
+    // the environment); the settings file that the first frame writes for it is removed again.
     ToolBarTest() {
-        env.set("APPDATA", dir.path().string()).set("LANGUAGE", "de_DE");
-        app = create_app(parse_startup_options({"vyk-orvel"}), harness.ui());
+        env.set("APPDATA", dir.path().string());
+        app = started_app({"--lang", "de"}, harness.ui());
         frame();
+        std::filesystem::remove(dir / "Vyk Orvel" / "settings.txt");
     }
     ~ToolBarTest() override { UI_LANGUAGE.store(0); }
 

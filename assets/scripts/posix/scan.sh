@@ -135,21 +135,37 @@ escape_percent() {
     escaped="$escaped$rest"
 }
 
-# The resolution a PNG file records (pHYs in pixels per metre), else the one asked for.
-png_dpi() {
-    od -A n -v -t u1 -N 1024 "$1" 2>/dev/null | awk -v fallback="$dpi" '
-        { for (i = 1; i <= NF; i++) byte[count++] = $i }
+# The resolution a TIFF file records (XResolution of its first directory, per inch or per
+# centimetre), else the one asked for.
+tiff_dpi() {
+    od -A n -v -t u1 -N 4096 "$1" 2>/dev/null | awk -v fallback="$dpi" '
+        function u16(o) { return big ? b[o] * 256 + b[o + 1] : b[o + 1] * 256 + b[o] }
+        function u32(o) {
+            if (big) return ((b[o] * 256 + b[o + 1]) * 256 + b[o + 2]) * 256 + b[o + 3]
+            return ((b[o + 3] * 256 + b[o + 2]) * 256 + b[o + 1]) * 256 + b[o]
+        }
+        { for (i = 1; i <= NF; i++) b[n++] = $i }
         END {
-            for (i = 0; i + 12 < count; i++) {
-                if (byte[i] == 112 && byte[i + 1] == 72 && byte[i + 2] == 89 && byte[i + 3] == 115) {
-                    ppm = ((byte[i + 4] * 256 + byte[i + 5]) * 256 + byte[i + 6]) * 256 + byte[i + 7]
-                    if (byte[i + 12] == 1 && ppm > 0) {
-                        printf "%d\n", int(ppm * 0.0254 + 0.5)
-                        exit
-                    }
+            if (n >= 8 && b[0] == 77 && b[1] == 77) big = 1
+            else if (n >= 8 && b[0] == 73 && b[1] == 73) big = 0
+            else { print fallback; exit }
+            ifd = u32(4)
+            if (ifd + 2 > n) { print fallback; exit }
+            entries = u16(ifd)
+            unit = 2
+            resolution = 0
+            for (k = 0; k < entries && ifd + 14 + 12 * k <= n; k++) {
+                e = ifd + 2 + 12 * k
+                tag = u16(e)
+                if (tag == 282 && u16(e + 2) == 5) {
+                    at = u32(e + 8)
+                    if (at + 8 <= n && u32(at + 4) > 0) resolution = u32(at) / u32(at + 4)
                 }
+                if (tag == 296) unit = u16(e + 8)
             }
-            print fallback
+            if (unit == 3) resolution *= 2.54
+            if (resolution <= 0 || (unit != 2 && unit != 3)) { print fallback; exit }
+            printf "%d\n", int(resolution + 0.5)
         }'
 }
 
@@ -192,7 +208,9 @@ if [ "$feeding" = 1 ]; then
 else
     count=1
 fi
-set -- "$@" --format=png "--batch=${escaped}%03d.png" --batch-print "--batch-count=$count"
+# Uncompressed TIFF: the page is handed over as scanimage read it, with nothing to compress here
+# and nothing to decompress in the application, which takes the resolution from the file too.
+set -- "$@" --format=tiff "--batch=${escaped}%03d.tiff" --batch-print "--batch-count=$count"
 
 # scanimage prints each page's file name once the file is complete; the reader turns it into a
 # PAGE line at once. Only the reader writes to our output.
@@ -208,7 +226,7 @@ set -- "$@" --format=png "--batch=${escaped}%03d.png" --batch-print "--batch-cou
     pages=0
     while IFS= read -r file; do
         pages=$((pages + 1))
-        L "PAGE|$file|$(png_dpi "$file")"
+        L "PAGE|$file|$(tiff_dpi "$file")"
     done
     # A page cut short leaves its unfinished file behind.
     rm -f -- "$dir/page_${stamp}_"*.part

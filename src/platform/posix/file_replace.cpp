@@ -1,6 +1,7 @@
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -61,12 +62,27 @@ bool copy_mode(int fd, const std::filesystem::path& target) {
     return ::fchmod(fd, existing.st_mode & 07777) == 0;
 }
 
-std::optional<std::string> write_replacement(const std::filesystem::path& path,
-                                             std::vector<iovec> pieces) {
-    std::filesystem::path target = resolve_link(path);
+// A write beyond the process's file-size limit (ulimit -f) raises SIGXFSZ, which would end the
+// program; ignored, the write fails with EFBIG and the save reports "File too large".
+void ignore_file_size_signal() {
+    static const bool ignored = [] {
+        struct sigaction action {};
+        action.sa_handler = SIG_IGN;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
+    }();
+    (void)ignored;
+}
+
+Result<void> write_replacement(const std::filesystem::path& path, std::vector<iovec> pieces) {
+    ignore_file_size_signal();
+    std::optional<std::filesystem::path> resolved = resolve_link(path);
+    if (!resolved) return std::unexpected(os_error_text(ELOOP));
+    const std::filesystem::path& target = *resolved;
+    remove_stale_replacements(target);
     std::filesystem::path temporary;
     int fd = create_sibling(target, temporary);
-    if (fd < 0) return last_os_error_text();
+    if (fd < 0) return std::unexpected(last_os_error_text());
 
     bool written = copy_mode(fd, target) && write_all(fd, std::move(pieces)) && ::fsync(fd) == 0;
     int error = errno;
@@ -74,20 +90,19 @@ std::optional<std::string> write_replacement(const std::filesystem::path& path,
         written = false;
         error = errno;
     }
-    if (written && ::rename(temporary.c_str(), target.c_str()) == 0) return std::nullopt;
+    if (written && ::rename(temporary.c_str(), target.c_str()) == 0) return {};
     if (written) error = errno;
     ::unlink(temporary.c_str());
-    return os_error_text(error);
+    return std::unexpected(os_error_text(error));
 }
 }  // namespace
 
-std::optional<std::string> replace_file(const std::filesystem::path& path,
-                                        std::span<const std::uint8_t> bytes) {
+Result<void> replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     return write_replacement(path, {piece_of(bytes)});
 }
 
-std::optional<std::string> replace_file(const std::filesystem::path& path,
-                                        std::span<const std::vector<std::uint8_t>> pieces) {
+Result<void> replace_file(const std::filesystem::path& path,
+                          std::span<const std::vector<std::uint8_t>> pieces) {
     std::vector<iovec> list;
     list.reserve(pieces.size());
     for (const auto& piece : pieces) {

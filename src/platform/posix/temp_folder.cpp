@@ -22,13 +22,21 @@ struct Fd {
     }
 };
 
-// A folder is ours to use when it is a real folder (not a link to one) that belongs to us.
-std::optional<OsError> check_own_folder(int parent_fd, const char* name) {
+// A folder is ours to use when it is a real folder (not a link to one) that belongs to us; one
+// that others may enter is closed to them first, through a handle of the folder itself.
+std::optional<OsError> claim_own_folder(int parent_fd, const char* name) {
+    struct stat entry {};
+    if (::fstatat(parent_fd, name, &entry, AT_SYMLINK_NOFOLLOW) != 0) return OsError{errno};
+    if (S_ISLNK(entry.st_mode)) return OsError{ELOOP};
+    if (!S_ISDIR(entry.st_mode)) return OsError{ENOTDIR};
+    Fd folder{::openat(parent_fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+    if (folder.fd < 0) return OsError{errno};
     struct stat info {};
-    if (::fstatat(parent_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return OsError{errno};
-    if (S_ISLNK(info.st_mode)) return OsError{ELOOP};
-    if (!S_ISDIR(info.st_mode)) return OsError{ENOTDIR};
+    if (::fstat(folder.fd, &info) != 0) return OsError{errno};
     if (info.st_uid != ::geteuid()) return OsError{EPERM};
+    if ((info.st_mode & 077) != 0 && ::fchmod(folder.fd, info.st_mode & 07700) != 0) {
+        return OsError{errno};
+    }
     return std::nullopt;
 }
 
@@ -36,7 +44,7 @@ std::optional<OsError> check_own_folder(int parent_fd, const char* name) {
 // is our own real folder. Nothing on the way follows a link.
 std::optional<OsError> make_own_folder(int parent_fd, const char* name) {
     if (::mkdirat(parent_fd, name, 0700) != 0 && errno != EEXIST) return OsError{errno};
-    return check_own_folder(parent_fd, name);
+    return claim_own_folder(parent_fd, name);
 }
 }  // namespace
 

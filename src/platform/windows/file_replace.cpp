@@ -36,12 +36,16 @@ bool write_all(HANDLE file, std::span<const std::uint8_t> bytes) {
 
 using Pieces = std::vector<std::span<const std::uint8_t>>;
 
-std::optional<std::string> write_replacement(const std::filesystem::path& path,
-                                             const Pieces& pieces) {
-    std::filesystem::path target = resolve_link(path);
+Result<void> write_replacement(const std::filesystem::path& path, const Pieces& pieces) {
+    std::optional<std::filesystem::path> resolved = resolve_link(path);
+    if (!resolved) return std::unexpected(os_error_text(ERROR_CANT_RESOLVE_FILENAME));
+    const std::filesystem::path& target = *resolved;
+    // A replacement another save is still writing is open without sharing, so only those of
+    // saves that did not end are removed.
+    remove_stale_replacements(target);
     std::filesystem::path temporary;
     HANDLE file = create_sibling(target, temporary);
-    if (file == INVALID_HANDLE_VALUE) return last_os_error_text();
+    if (file == INVALID_HANDLE_VALUE) return std::unexpected(last_os_error_text());
 
     bool written = std::all_of(pieces.begin(), pieces.end(),
                                [&](const auto& piece) { return write_all(file, piece); }) &&
@@ -50,21 +54,20 @@ std::optional<std::string> write_replacement(const std::filesystem::path& path,
     CloseHandle(file);
     if (written && MoveFileExW(temporary.c_str(), target.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return std::nullopt;
+        return {};
     }
     if (written) error = GetLastError();
     DeleteFileW(temporary.c_str());
-    return os_error_text(static_cast<int>(error));
+    return std::unexpected(os_error_text(static_cast<int>(error)));
 }
 }  // namespace
 
-std::optional<std::string> replace_file(const std::filesystem::path& path,
-                                        std::span<const std::uint8_t> bytes) {
+Result<void> replace_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     return write_replacement(path, Pieces{bytes});
 }
 
-std::optional<std::string> replace_file(const std::filesystem::path& path,
-                                        std::span<const std::vector<std::uint8_t>> pieces) {
+Result<void> replace_file(const std::filesystem::path& path,
+                          std::span<const std::vector<std::uint8_t>> pieces) {
     return write_replacement(path, Pieces(pieces.begin(), pieces.end()));
 }
 }  // namespace platform

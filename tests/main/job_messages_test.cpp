@@ -94,7 +94,7 @@ TEST_F(JobMessages, ScannerListKeepsTheSelectedScannerById) {
 TEST_F(JobMessages, ScannerErrorsAndEmptyListsShowInRed) {
     apply(ScannersFound{devices({"a", "b"})});
     app.selected_scanner = 1;
-    apply(ScannersFound{std::string("WIA ist nicht verfügbar")});
+    apply(ScannersFound{std::unexpected("WIA ist nicht verfügbar")});
     EXPECT_TRUE(app.scanners.empty());
     EXPECT_EQ(app.selected_scanner, 1u);  // left as it was; readers check it against the list
     EXPECT_EQ(app.status, error("WIA ist nicht verfügbar"));
@@ -160,7 +160,7 @@ TEST_F(JobMessages, SaveResults) {
     add_page();
     app.modified = false;
     app.saving = true;
-    apply(PdfSaved{std::string("Zugriff verweigert (os error 5)")});
+    apply(PdfSaved{std::unexpected("Zugriff verweigert (os error 5)")});
     EXPECT_FALSE(app.saving);
     EXPECT_TRUE(app.modified);
     EXPECT_EQ(app.status,
@@ -389,7 +389,7 @@ TEST_F(JobMessages, FailedSaveMakesTheNextCloseAsk) {
     app.modified = false;
     app.saving = true;
     ui.backend->close_request = true;
-    apply(PdfSaved{std::string("Datenträger voll")});
+    apply(PdfSaved{std::unexpected("Datenträger voll")});
     EXPECT_TRUE(app.confirm_close);
     EXPECT_EQ(ui.backend->cancel_close_commands, 1);
 }

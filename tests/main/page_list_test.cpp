@@ -2,9 +2,12 @@
 
 #include <turbojpeg.h>
 
+#include <thread>
+
 #include "i18n/ui_language.h"
 #include "main/app.h"
 #include "main/page_list.h"
+#include "straighten/thumbnail.h"
 #include "support/image_files.h"
 #include "support/recording_backend.h"
 #include "support/temp_dir.h"
@@ -132,6 +135,44 @@ TEST_F(PageListTest, FilesLandInListOrderBehindTheCurrentPage) {
     add_image_files(app, ui.context, {png("a.png"), png("b.png")});
     EXPECT_EQ(order(app), (std::vector<int>{1, 2, 72, 72, 3, 4, 5}));
     EXPECT_EQ(app.current_page, 3u);
+}
+
+// More files than cores, decoded at once: every page still lands in list order with its own
+// thumbnail, and the unreadable ones among them are all counted.
+TEST_F(PageListTest, ManyFilesDecodedAtOnceKeepTheirOrder) {
+    const std::string text = "no picture\n";
+    const std::size_t count = 3 * std::max(2u, std::thread::hardware_concurrency()) + 1;
+    std::vector<std::filesystem::path> paths;
+    std::vector<std::uint32_t> widths;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i % 5 == 2) {
+            paths.push_back(
+                file("notes" + std::to_string(i) + ".txt", Bytes(text.begin(), text.end())));
+            continue;
+        }
+        widths.push_back(std::uint32_t(40 + i));
+        paths.push_back(png("page" + std::to_string(i) + ".png", widths.back()));
+    }
+    App app = app_with_pages(2, 0);
+    add_image_files(app, ui.context, paths);
+
+    ASSERT_EQ(app.pages.size(), 2 + widths.size());
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+        const Page& page = app.pages[1 + k];
+        ASSERT_EQ(page.image->width, widths[k]) << k;
+        const ThumbnailSize size = thumbnail_size(page.image->width, page.image->height);
+        EXPECT_EQ(page.thumbnail->width(), size.width) << k;
+        EXPECT_EQ(page.thumbnail->height(), size.height) << k;
+    }
+    EXPECT_EQ(order(app).back(), 2);
+    EXPECT_EQ(app.current_page, widths.size());
+    EXPECT_EQ(selected(app), std::vector<std::size_t>{widths.size()});
+    const std::size_t failed = count - widths.size();
+    EXPECT_EQ(app.status,
+              (StatusLine{StatusKind::Error,
+                          std::to_string(failed) +
+                              " Datei(en) konnten nicht gelesen werden (nur Bilder werden "
+                              "unterstützt)."}));
 }
 
 TEST(SelectedPageIndices, TheSelectionAndTheCurrentPage) {

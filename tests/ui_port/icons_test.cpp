@@ -42,11 +42,11 @@ std::filesystem::path drawing_file(std::size_t n) {
 // empty when it refuses the text.
 std::vector<std::uint8_t> render(const std::string& svg, std::uint32_t size) {
     auto raster = rasterize_svg(svg, size, size);
-    if (const auto* error = std::get_if<std::string>(&raster)) {
-        ADD_FAILURE() << "rasteriser: " << *error;
+    if (!raster) {
+        ADD_FAILURE() << "rasteriser: " << raster.error();
         return {};
     }
-    return std::get<PageImage>(raster).samples;
+    return raster.value().samples;
 }
 
 TEST(IconImage, SharesTheWhiteSetBuiltByTheFirstCall) {
