@@ -58,11 +58,10 @@ wine wineboot --init </dev/null >/dev/null 2>&1
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
-echo "test-windows: vyk-orvel.exe in screenshot mode"
-shot="$build/screenshot.png"
-rm -f "$shot"
-"$build/wine-run.sh" "$build/vyk-orvel.exe" --demo --screenshot "$(winepath -w "$shot")"
-python3 - "$shot" <<'EOF'
+# The window opens and is captured: on the best OpenGL Wine gives, and on OpenGL 3.0 as older
+# drivers and virtual machines offer it.
+check_screenshot() {
+  python3 - "$1" <<'EOF'
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 assert data[:8] == b"\x89PNG\r\n\x1a\n", "the screenshot is no PNG file"
@@ -70,3 +69,15 @@ width, height = struct.unpack(">II", data[16:24])
 assert width > 0 and height > 0, "the screenshot is empty"
 print(f"test-windows: screenshot {width} x {height} written to {sys.argv[1]}")
 EOF
+}
+echo "test-windows: vyk-orvel.exe in screenshot mode"
+shot="$build/screenshot.png"
+rm -f "$shot"
+"$build/wine-run.sh" "$build/vyk-orvel.exe" --demo --screenshot "$(winepath -w "$shot")"
+check_screenshot "$shot"
+echo "test-windows: vyk-orvel.exe in screenshot mode on OpenGL 3.0"
+shot="$build/screenshot-gl30.png"
+rm -f "$shot"
+MESA_GL_VERSION_OVERRIDE=3.0 "$build/wine-run.sh" "$build/vyk-orvel.exe" --demo --screenshot \
+  "$(winepath -w "$shot")"
+check_screenshot "$shot"

@@ -70,6 +70,11 @@ const std::array<Translation, TRANSLATION_COUNT> TRANSLATIONS = {{
     {"Gesichert: {}", "Saved: {}", "Enregistré : {}"},
     {"PDF konnte nicht gespeichert werden: {}", "The PDF could not be saved: {}",
      "Impossible d’enregistrer le PDF : {}"},
+    {"Die Datei wird gerade von einem anderen Programm benutzt. Bitte sie dort schließen und "
+     "erneut sichern.",
+     "The file is being used by another program. Please close it there and save again.",
+     "Le fichier est utilisé par un autre programme. Fermez-le dans ce programme, puis "
+     "enregistrez à nouveau."},
     {"Kein Scanner ausgewählt.", "No scanner selected.", "Aucun scanner sélectionné."},
     {"Seite wird gescannt …", "Scanning page …", "Numérisation de la page …"},
     {"Seite gelöscht.", "Page deleted.", "Page supprimée."},

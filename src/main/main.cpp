@@ -9,6 +9,7 @@
 #include "main/app_create.h"
 #include "main/job_messages.h"
 #include "platform/arguments.h"
+#include "platform/dialogs.h"
 #include "raster/codecs.h"
 #include "raster/convert.h"
 #include "toolkit/window.h"
@@ -60,12 +61,15 @@ WindowOptions main_window_options(bool screenshot_mode) {
 
 int run_program() {
     StartupOptions startup = parse_startup_options(platform::process_arguments());
-    const WindowOptions window = main_window_options(startup.screenshot.has_value());
+    const bool screenshot_mode = startup.screenshot.has_value();
+    const WindowOptions window = main_window_options(screenshot_mode);
     auto ran = run_toolkit(window, [startup = std::move(startup)](const UiContext& ui) mutable {
         return std::make_unique<AppObject>(create_app(std::move(startup), ui));
     });
     if (!ran) {
         std::fprintf(stderr, "Error: %s\n", ran.error().c_str());
+        // Screenshot mode runs without anyone to close a message box.
+        if (!screenshot_mode) platform::show_startup_error(window.title, "Error: " + ran.error());
         return 1;
     }
     return 0;

@@ -59,12 +59,15 @@ std::filesystem::path with_pdf_extension(std::filesystem::path chosen) {
 }
 
 std::optional<std::filesystem::path> default_documents_folder() {
+    std::error_code error;
+    if (auto known = platform::known_documents_folder()) {
+        if (std::filesystem::is_directory(*known, error)) return known;
+    }
     // HOME counts only when USERPROFILE is not set at all.
     auto base = platform::environment_variable("USERPROFILE");
     if (!base) base = platform::environment_variable("HOME");
     if (!base) return std::nullopt;
     std::filesystem::path candidate = std::filesystem::path(*base) / "Documents";
-    std::error_code error;
     if (!std::filesystem::is_directory(candidate, error)) return std::nullopt;
     return candidate;
 }

@@ -41,7 +41,8 @@ void start_pdf_save(App& app);
 // The body of the save thread: writes the file and reports it as PdfSaved.
 void run_save_job(SaveJob job);
 
-// USERPROFILE (else HOME) joined with "Documents", when that folder exists.
+// The Documents folder the system knows of, when it exists (Windows; redirected folders
+// included); else USERPROFILE (else HOME) joined with "Documents", when that folder exists.
 std::optional<std::filesystem::path> default_documents_folder();
 
 // The steps of start_pdf_save, each on its own.

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "i18n/path_text.h"
+#include "i18n/translate.h"
 #include "ocr/ocr_word.h"
 #include "ocr/recognize_text.h"
 #include "pdf/assemble_pdf.h"
 #include "pdf/burn_in.h"
 #include "pdf/page_preparation.h"
+#include "platform/file_in_use.h"
 #include "platform/file_replace.h"
 
 namespace vyk {
@@ -62,6 +64,12 @@ Result<ExportSuccess> export_pdf(const std::vector<JobPage>& pages, std::uint8_t
     if (!bytes) return std::unexpected(bytes.error());
 
     if (auto replaced = platform::replace_file(path, *bytes); !replaced) {
+        // The system's own words for this ("access denied") do not tell the user what to do.
+        if (platform::file_in_use(path)) {
+            return std::unexpected(std::string(translate(
+                "Die Datei wird gerade von einem anderen Programm benutzt. Bitte sie dort "
+                "schließen und erneut sichern.")));
+        }
         return std::unexpected(replaced.error());
     }
     return ExportSuccess{std::move(text.warning)};

@@ -1,6 +1,6 @@
 #pragma once
-// The system's modal file dialogs. Shown on the user-interface thread; no frame is drawn
-// while one is open.
+// The system's modal file dialogs, and the message that the program cannot start. Shown on the
+// user-interface thread; no frame is drawn while one is open.
 
 #include <filesystem>
 #include <optional>
@@ -25,6 +25,11 @@ std::optional<std::filesystem::path> show_save_dialog(
 std::vector<std::filesystem::path> show_open_files_dialog(
     const std::string& title, const FileFilter& filter,
     const std::optional<std::filesystem::path>& start_folder);
+
+// Says why the program cannot start where nobody would see its standard error: a message box
+// on Windows, whose programs started from the desktop have none. Elsewhere nothing: the desktop
+// keeps the standard error, which the caller writes in any case.
+void show_startup_error(const std::string& title, const std::string& text);
 }  // namespace platform
 
 }  // namespace vyk

@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace vyk {
 
@@ -48,6 +49,23 @@ struct GlFormat {
     GLenum pixels;
 };
 
+// Channel swizzling came with OpenGL 3.3; older contexts may have it as an extension.
+bool grey_swizzle_available() {
+    GLFWwindow* context = glfwGetCurrentContext();
+    const int major = glfwGetWindowAttrib(context, GLFW_CONTEXT_VERSION_MAJOR);
+    const int minor = glfwGetWindowAttrib(context, GLFW_CONTEXT_VERSION_MINOR);
+    return major > 3 || (major == 3 && minor >= 3) ||
+           glfwExtensionSupported("GL_ARB_texture_swizzle") == GLFW_TRUE;
+}
+
+std::vector<std::uint8_t> grey_as_rgb(const PageImage& image) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(image.samples.size() * 3);
+    for (std::uint8_t value : image.samples)
+        rgb.insert(rgb.end(), {value, value, value});
+    return rgb;
+}
+
 }  // namespace
 
 UiTexture make_gl_texture(const std::string& name, const PageImage& image,
@@ -73,14 +91,21 @@ UiTexture make_gl_texture(const std::string& name, const PageImage& image,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (image.format == PixelFormat::Gray8) {
+    const std::uint8_t* samples = image.samples.data();
+    std::vector<std::uint8_t> expanded;
+    if (image.format == PixelFormat::Gray8 && grey_swizzle_available()) {
         // One channel on the GPU, drawn as opaque grey.
         const GLint grey[] = {GL_RED, GL_RED, GL_RED, GL_ONE};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, grey);
+    } else if (image.format == PixelFormat::Gray8) {
+        // Without swizzling a one-channel texture would be drawn red: three equal channels.
+        expanded = grey_as_rgb(image);
+        samples = expanded.data();
+        format = {GL_RGB8, GL_RGB};
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows are packed without padding
     glTexImage2D(GL_TEXTURE_2D, 0, format.internal, GLsizei(image.width), GLsizei(image.height), 0,
-                 format.pixels, GL_UNSIGNED_BYTE, image.samples.data());
+                 format.pixels, GL_UNSIGNED_BYTE, samples);
     glBindTexture(GL_TEXTURE_2D, 0);
     return std::make_shared<GlTexture>(name, id, image.width, image.height,
                                        std::move(renderer_alive));

@@ -38,6 +38,14 @@ void Visuals::set_styles(const ToolkitStyle& light, const ToolkitStyle& dark) {
     style_applied_ = false;
 }
 
+void Visuals::set_content_scale(float scale) {
+    if (scale <= 0 || scale == content_scale_) return;
+    content_scale_ = scale;
+    style_applied_ = false;
+    fonts_built_ = false;
+    svg_textures_.clear();
+}
+
 bool Visuals::begin_frame() {
     const bool dark = preference_ == ThemePreference::Dark ||
                       (preference_ == ThemePreference::System && system_dark_);

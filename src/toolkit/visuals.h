@@ -29,6 +29,10 @@ class Visuals {
     void set_theme_preference(ThemePreference preference) { preference_ = preference; }
     void set_styles(const ToolkitStyle& light, const ToolkitStyle& dark);
     void install_svg_loader() { svg_loader_ = true; }
+    // The window now shows at another content scale (another monitor): from the next
+    // begin_frame on the style and the fonts are built for it, and SVG images are rasterised
+    // anew at their size in its pixels.
+    void set_content_scale(float scale);
 
     // Start of a frame, before the GUI library's: picks light or dark, puts that style in place,
     // and rebuilds the fonts when their sizes changed. True when the font atlas was rebuilt, so

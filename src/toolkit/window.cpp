@@ -65,6 +65,8 @@ void install_input_callbacks(GLFWwindow* window) {
     glfwSetFramebufferSizeCallback(window,
                                    [](GLFWwindow* w, int, int) { backend_of(w).note_input(); });
     glfwSetWindowCloseCallback(window, [](GLFWwindow* w) { backend_of(w).note_input(); });
+    glfwSetWindowContentScaleCallback(
+        window, [](GLFWwindow* w, float, float) { backend_of(w).note_input(); });
     glfwSetDropCallback(window, [](GLFWwindow* w, int count, const char** paths) {
         WindowBackend& backend = backend_of(w);
         for (int i = 0; i < count; ++i) {
@@ -86,12 +88,30 @@ float monitor_content_scale() {
     return x > 0 ? x : 1.0f;
 }
 
-GLFWwindow* create_window(const WindowOptions& options, float scale) {
+// An OpenGL context the GUI library's OpenGL 3 renderer can draw with, and the version of the
+// shading language its shaders are then written in.
+struct GlContextKind {
+    int major, minor;
+    bool core;
+    const char* glsl_version;
+};
+
+// The best first. Virtual machines with a basic display adapter and older drivers stop at 3.0
+// or 3.2; the renderer's loader needs 3.0 at least.
+constexpr std::array<GlContextKind, 3> GL_CONTEXT_KINDS = {{
+    {3, 3, true, "#version 330 core"},
+    {3, 2, true, "#version 150"},
+    {3, 0, false, "#version 130"},
+}};
+
+GLFWwindow* create_window(const WindowOptions& options, float scale, const GlContextKind& kind) {
     glfwDefaultWindowHints();
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, kind.major);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, kind.minor);
+    if (kind.core) {
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+        glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+    }
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once its options are in place
     glfwWindowHint(GLFW_FOCUS_ON_SHOW, options.activate ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
@@ -99,6 +119,21 @@ GLFWwindow* create_window(const WindowOptions& options, float scale) {
     return glfwCreateWindow(pixels(options.inner_width_pt, scale),
                             pixels(options.inner_height_pt, scale), options.title.c_str(), nullptr,
                             nullptr);
+}
+
+struct CreatedWindow {
+    GLFWwindow* window = nullptr;
+    const char* glsl_version = nullptr;
+};
+
+// The window with the best context the system gives; none when it gives none of them.
+CreatedWindow create_window(const WindowOptions& options, float scale) {
+    for (const GlContextKind& kind : GL_CONTEXT_KINDS) {
+        if (GLFWwindow* window = create_window(options, scale, kind)) {
+            return {window, kind.glsl_version};
+        }
+    }
+    return {};
 }
 
 void apply_window_options(GLFWwindow* window, const WindowOptions& options, float scale) {
@@ -180,11 +215,13 @@ class PointerCursors {
 
 class FrameLoop {
   public:
-    FrameLoop(GLFWwindow* window, WindowBackend& backend, Visuals& visuals)
+    FrameLoop(GLFWwindow* window, const WindowOptions& options, WindowBackend& backend,
+              Visuals& visuals)
         : window_(window),
+          options_(options),
           backend_(backend),
           visuals_(visuals),
-          cursors_(visuals.content_scale()) {}
+          cursors_(std::make_unique<PointerCursors>(visuals.content_scale())) {}
 
     void run(AppCallbacks& app, const UiContext& ui) {
         int settle = SETTLE_FRAMES;  // the first frames are owed to the window's appearance
@@ -200,8 +237,23 @@ class FrameLoop {
     }
 
   private:
+    // A window moved to a monitor of another scale: sizes in points follow it, and the style,
+    // the fonts, the icons and the cursors are made anew at the new scale.
+    void follow_content_scale() {
+        float scale = 1, unused = 1;
+        glfwGetWindowContentScale(window_, &scale, &unused);
+        if (scale <= 0 || scale == visuals_.content_scale()) return;
+        content_scale() = scale;
+        visuals_.set_content_scale(scale);
+        cursors_ = std::make_unique<PointerCursors>(scale);
+        glfwSetWindowSizeLimits(window_, pixels(options_.min_inner_width_pt, scale),
+                                pixels(options_.min_inner_height_pt, scale), GLFW_DONT_CARE,
+                                GLFW_DONT_CARE);
+    }
+
     void draw_frame(AppCallbacks& app, const UiContext& ui) {
         backend_.begin_frame();
+        follow_content_scale();
         if (visuals_.begin_frame() && renderer_started_) {
             ImGui_ImplOpenGL3_DestroyFontsTexture();
             ImGui_ImplOpenGL3_CreateFontsTexture();
@@ -213,7 +265,7 @@ class FrameLoop {
 
         app.apply_job_messages(ui);
         app.build_frame_ui(ui);
-        cursors_.apply(window_);
+        cursors_->apply(window_);
 
         ImGui::Render();
         release_keys_after_frame();
@@ -229,9 +281,10 @@ class FrameLoop {
     }
 
     GLFWwindow* window_;
+    const WindowOptions& options_;
     WindowBackend& backend_;
     Visuals& visuals_;
-    PointerCursors cursors_;
+    std::unique_ptr<PointerCursors> cursors_;
     bool renderer_started_ = false;
 };
 
@@ -260,7 +313,8 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     GlfwSession glfw;
     if (!glfw.ok) return failure("the window system cannot be used");
 
-    WindowHandle handle{create_window(options, monitor_content_scale())};
+    const CreatedWindow created = create_window(options, monitor_content_scale());
+    WindowHandle handle{created.window};
     if (!handle.window) return failure("the window cannot be created");
     GLFWwindow* window = handle.window;
     float scale_x = 1, scale_y = 1;
@@ -291,7 +345,7 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true))
         return failure("the window's input cannot be read");
     vyk::install_layout_keys(window);
-    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplOpenGL3_Init(created.glsl_version)) {
         ImGui_ImplGlfw_Shutdown();
         return failure("the OpenGL 3 renderer cannot be started");
     }
@@ -300,7 +354,7 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     glfwShowWindow(window);
     {
         std::unique_ptr<AppCallbacks> app = create_app(ui);
-        FrameLoop(window, *backend, visuals).run(*app, ui);
+        FrameLoop(window, options, *backend, visuals).run(*app, ui);
     }  // the application and its textures go while the renderer exists
     visuals.release_textures();
     ImGui_ImplOpenGL3_Shutdown();

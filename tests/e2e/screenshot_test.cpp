@@ -35,8 +35,9 @@ class ScreenshotMode : public ::testing::Test {
     void SetUp() override { ASSERT_FALSE(x->display().empty()) << "Xvfb did not start"; }
 
     // Runs the program in screenshot mode without the demo document; its exit status.
-    std::optional<int> run_screenshot(const std::filesystem::path& path) {
-        const pid_t app = x->start_app({"--screenshot", path.string(), "--empty"});
+    std::optional<int> run_screenshot(const std::filesystem::path& path,
+                                      const std::vector<std::string>& environment = {}) {
+        const pid_t app = x->start_app({"--screenshot", path.string(), "--empty"}, environment);
         if (app <= 0) return std::nullopt;
         return wait_for_exit(app, RUN_LIMIT);
     }
@@ -70,6 +71,26 @@ TEST_F(ScreenshotMode, PngOfTheWholeWindowInAFolderMadeForIt) {
     EXPECT_EQ(rgba(1115, 737), (std::array<int, 4>{246, 246, 247, 255})) << "bottom panel";
     EXPECT_EQ(rgba(4, 370), (std::array<int, 4>{238, 239, 241, 255})) << "left panel";
     EXPECT_EQ(rgba(1115, 370), (std::array<int, 4>{226, 228, 231, 255})) << "central panel";
+}
+
+TEST_F(ScreenshotMode, AnOlderOpenGlStillDrawsTheWindowAndNoneEndsTheProgramWithAnError) {
+    // OpenGL 3.0 without channel swizzling, as older drivers and virtual machines give it.
+    const auto path = dir / "shot.png";
+    EXPECT_EQ(run_screenshot(path, {"MESA_GL_VERSION_OVERRIDE=3.0",
+                                    "MESA_EXTENSION_OVERRIDE=-GL_ARB_texture_swizzle"}),
+              0);
+    auto decoded = decode_image(file_bytes(path), path);
+    ASSERT_TRUE(decoded.has_value()) << "no readable PNG at " << path;
+    const PageImage& image = decoded.value();
+    ASSERT_EQ(image.width, 1120u);
+    const std::uint8_t* central = &image.samples[(370 * std::size_t(image.width) + 1115) * 4];
+    EXPECT_EQ((std::array<int, 4>{central[0], central[1], central[2], central[3]}),
+              (std::array<int, 4>{226, 228, 231, 255}));
+
+    // Below OpenGL 3.0 the renderer cannot draw at all.
+    const auto nothing = dir / "nothing.png";
+    EXPECT_EQ(run_screenshot(nothing, {"MESA_GL_VERSION_OVERRIDE=2.1"}), 1);
+    EXPECT_FALSE(std::filesystem::exists(nothing));
 }
 
 TEST_F(ScreenshotMode, FormatFollowsTheExtension) {

@@ -164,6 +164,34 @@ TEST(SvgImages, RasterisedOncePerResourceNameAtTheShownSize) {
     EXPECT_EQ(pixel(1, 1)[3], 0);
 }
 
+TEST(ContentScale, AnotherScaleRebuildsStyleFontsAndIconsAtIt) {
+    HeadlessUi harness;
+    harness.backend().install_svg_loader();
+    const bool icons_drawn = svg_renderer_available();
+    struct Seen {
+        float padding = 0, font = 0;
+        std::uint32_t icon_width = 0;  // 0 when the icon is not drawn
+    };
+    auto look = [&] {
+        Seen seen;
+        harness.frame([&] {
+            seen.padding = ImGui::GetStyle().FramePadding.x;
+            seen.font = current_visuals().fonts().body->FontSize;
+            if (ImTextureID texture = svg_texture(icon("bytes://icon9.svg")))
+                seen.icon_width = static_cast<RecordedTexture*>(texture)->width();
+        });
+        return seen;
+    };
+    const Seen before = look();
+    current_visuals().set_content_scale(2.0f);
+    const Seen after = look();
+    EXPECT_FLOAT_EQ(after.padding, 2 * before.padding);
+    EXPECT_FLOAT_EQ(after.font, 2 * before.font);
+    if (!icons_drawn) return;
+    EXPECT_EQ(before.icon_width, 16u);
+    EXPECT_EQ(after.icon_width, 32u);
+}
+
 TEST(SvgImages, NothingIsDrawnWithoutAnSvgLoader) {
     HeadlessUi harness;
     ImTextureID texture = reinterpret_cast<ImTextureID>(1);

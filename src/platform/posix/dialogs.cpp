@@ -108,6 +108,8 @@ std::vector<std::filesystem::path> show_open_files_dialog(
     g_object_unref(dialog);
     return chosen;
 }
+
+void show_startup_error(const std::string&, const std::string&) {}
 }  // namespace platform
 
 }  // namespace vyk

@@ -10,6 +10,10 @@ std::optional<std::string> environment_variable(const char* name) {
     if (!value) return std::nullopt;
     return std::string(value);
 }
+
+std::optional<std::filesystem::path> known_documents_folder() {
+    return std::nullopt;
+}
 }  // namespace platform
 
 }  // namespace vyk

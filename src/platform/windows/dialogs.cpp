@@ -129,6 +129,11 @@ std::vector<std::filesystem::path> show_open_files_dialog(
     }
     return chosen;
 }
+
+void show_startup_error(const std::string& title, const std::string& text) {
+    MessageBoxW(nullptr, windows::widen(text).c_str(), windows::widen(title).c_str(),
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
 }  // namespace platform
 
 }  // namespace vyk

@@ -1,6 +1,9 @@
 #include "platform/environment.h"
 
 #include <windows.h>
+// The known folders need windows.h first.
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include "platform/windows/wide.h"
 
@@ -26,6 +29,15 @@ std::optional<std::string> environment_variable(const char* name) {
         value.resize(length);
         return windows::narrow(value);
     }
+}
+
+std::optional<std::filesystem::path> known_documents_folder() {
+    PWSTR path = nullptr;
+    HRESULT result = SHGetKnownFolderPath(FOLDERID_Documents, KF_FLAG_DEFAULT, nullptr, &path);
+    std::optional<std::filesystem::path> folder;
+    if (SUCCEEDED(result) && path) folder = std::filesystem::path(path);
+    CoTaskMemFree(path);  // also when the call failed
+    return folder;
 }
 }  // namespace platform
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/file_in_use.h"
 #include "platform/os_error.h"
 #include "platform/replacement_file.h"
 
@@ -36,6 +37,41 @@ bool write_all(HANDLE file, std::span<const std::uint8_t> bytes) {
 
 using Pieces = std::vector<std::span<const std::uint8_t>>;
 
+bool file_exists(const std::filesystem::path& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Puts the written replacement in the target's place; false with the thread's last error set
+// when it stays where it is. An existing target is replaced so that it keeps its security
+// descriptor and attributes, which a move would take from the replacement instead.
+bool put_in_place(const std::filesystem::path& replacement, const std::filesystem::path& target,
+                  bool& replacement_kept) {
+    replacement_kept = false;
+    if (file_exists(target)) {
+        // Open in another program: neither a replacement nor a move can succeed (and a failed
+        // replacement may leave files of its own behind).
+        if (file_in_use(target)) {
+            SetLastError(ERROR_SHARING_VIOLATION);
+            return false;
+        }
+        if (ReplaceFileW(target.c_str(), replacement.c_str(), nullptr,
+                         REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                         nullptr)) {
+            return true;
+        }
+        const DWORD error = GetLastError();
+        if (file_exists(target)) {
+            SetLastError(error);
+            return false;
+        }
+        // The old file was taken away but the replacement could not get its name: it holds the
+        // only copy of the document now, and stays should the move fail too.
+        replacement_kept = true;
+    }
+    return MoveFileExW(replacement.c_str(), target.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
 Result<void> write_replacement(const std::filesystem::path& path, const Pieces& pieces) {
     std::optional<std::filesystem::path> resolved = resolve_link(path);
     if (!resolved) return std::unexpected(os_error_text(ERROR_CANT_RESOLVE_FILENAME));
@@ -52,12 +88,10 @@ Result<void> write_replacement(const std::filesystem::path& path, const Pieces& 
                    FlushFileBuffers(file);
     DWORD error = GetLastError();
     CloseHandle(file);
-    if (written && MoveFileExW(temporary.c_str(), target.c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return {};
-    }
+    bool kept = false;
+    if (written && put_in_place(temporary, target, kept)) return {};
     if (written) error = GetLastError();
-    DeleteFileW(temporary.c_str());
+    if (!kept) DeleteFileW(temporary.c_str());
     return std::unexpected(os_error_text(static_cast<int>(error)));
 }
 }  // namespace
