@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "i18n/translate.h"
+#include "main/page_list.h"
 #include "main/theme_palette.h"
 #include "toolkit/scale.h"
 #include "ui/icon_numbers.h"
@@ -136,9 +137,7 @@ void page_commands(ToolRow& row, App& app) {
     const bool has_annotations = page && !page->annotations.empty();
     if (row_icon_button(row, {.icon = icons::UNDO, .enabled = has_annotations},
                         translate("Rückgängig (Strg+Z)"))) {
-        page->annotations.pop_back();
-        app.modified = true;
-        app.selected_annotation.reset();
+        undo_last_annotation(app);
     }
     if (row_icon_button(row, {.icon = icons::WASTE_BIN,
                               .label = translate("Alle Kommentare entfernen"),

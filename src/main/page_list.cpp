@@ -233,4 +233,15 @@ void delete_selected_pages(App& app) {
                       : translate_format("{} Seiten gelöscht.", {std::to_string(targets.size())})};
 }
 
+void undo_last_annotation(App& app) {
+    if (app.current_page < app.pages.size()) {
+        auto& annotations = app.pages[app.current_page].annotations;
+        if (!annotations.empty()) {
+            annotations.pop_back();
+            app.modified = true;
+        }
+    }
+    app.selected_annotation.reset();
+}
+
 }  // namespace vyk

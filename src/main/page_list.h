@@ -34,4 +34,8 @@ void move_selected_pages(App& app, bool up);
 // Removes the target pages; the page after the first removed one becomes current.
 void delete_selected_pages(App& app);
 
+// Removes the current page's newest annotation, if it has one; the annotation selection goes
+// either way.
+void undo_last_annotation(App& app);
+
 }  // namespace vyk

@@ -36,11 +36,11 @@ void lay_out_panels(App& app, const UiContext& ui) {
 
     begin_top_panel("##top_panel", {14, 10}, panel_fill);
     tool_bar_panel(app, ui);
-    end_panel();
+    end_strip(ui);
 
     begin_bottom_panel("##bottom_panel", {14, 6}, panel_fill);
     status_panel(app);
-    end_panel();
+    end_strip(ui);
 
     begin_left_panel("##left_panel", 176, {10, 10},
                      by_theme(IM_COL32(35, 37, 41, 255), IM_COL32(238, 239, 241, 255)));

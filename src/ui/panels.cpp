@@ -1,5 +1,7 @@
 #include "ui/panels.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <cfloat>
 
@@ -52,9 +54,9 @@ void draw_separator(ImVec2 from, ImVec2 to) {
 }
 
 // A full-width strip whose height follows its content. It is placed by the height it measured
-// for itself in the last frame, so a change of content settles one frame later. The heights
-// are kept in the storage of the window the panels are begun in, so each GUI context has its
-// own; a strip not yet drawn has none.
+// for itself in the last frame, so a change of content settles one or two frames later (see
+// end_strip). The heights are kept in the storage of the window the panels are begun in, so
+// each GUI context has its own; a strip not yet drawn has none.
 void begin_strip(const char* id, bool at_top, PanelMargins margins, ImU32 fill) {
     FreeArea& area = free_area();
     float width = area.max.x - area.min.x;
@@ -106,6 +108,24 @@ void begin_central_panel(const char* id, ImU32 fill) {
 }
 
 void end_panel() {
+    ImGui::End();
+}
+
+// The GUI library sizes the strip by this frame's content only in the next frame, and the panels
+// after it follow one frame later still. The window loop draws only for input or a repaint
+// request, so each of these steps asks for the next frame itself; a strip that stands still asks
+// for none.
+void end_strip(const UiContext& ui) {
+    const ImGuiWindow* strip = ImGui::GetCurrentWindow();
+    const float content_height = strip->DC.CursorMaxPos.y - strip->DC.CursorStartPos.y;
+    ImGuiStorage* last_frame = ImGui::GetStateStorage();
+    float* last_height = last_frame->GetFloatRef(ImGui::GetID("##height"), -1.0f);
+    float* last_content_height = last_frame->GetFloatRef(ImGui::GetID("##content_height"), -1.0f);
+    if (*last_height != strip->Size.y || *last_content_height != content_height) {
+        ui.request_repaint();
+    }
+    *last_height = strip->Size.y;
+    *last_content_height = content_height;
     ImGui::End();
 }
 

@@ -33,15 +33,8 @@ void add_pictures(App& app, const UiContext& ui) {
 }
 
 // Works whether or not the annotation tools are shown.
-void undo_last_annotation(App& app, const UiContext&) {
-    if (app.current_page < app.pages.size()) {
-        auto& annotations = app.pages[app.current_page].annotations;
-        if (!annotations.empty()) {
-            annotations.pop_back();
-            app.modified = true;
-        }
-    }
-    app.selected_annotation.reset();
+void undo(App& app, const UiContext&) {
+    undo_last_annotation(app);
 }
 
 void rotate_clockwise(App& app, const UiContext& ui) {
@@ -121,7 +114,7 @@ const std::array<Shortcut, 14> SHORTCUTS = {{
     {Key::Enter, {}, CTRL, WhileTyping::Acts, scan},
     {Key::A, {}, CTRL, WhileTyping::TakesOnly, select_all_pages},
     {Key::O, {}, CTRL, WhileTyping::Acts, add_pictures},
-    {Key::Z, {}, CTRL, WhileTyping::Acts, undo_last_annotation},
+    {Key::Z, {}, CTRL, WhileTyping::Acts, undo},
     {Key::R, {}, CTRL, WhileTyping::Acts, rotate_clockwise},
     {Key::L, {}, CTRL, WhileTyping::Acts, rotate_counter_clockwise},
     {Key::Plus, Key::Equals, CTRL, WhileTyping::Acts, zoom_in_step},

@@ -8,25 +8,11 @@
 #include "main/page_list.h"
 #include "main/theme_palette.h"
 #include "main/zoom.h"
-#include "toolkit/right_to_left.h"
+#include "toolkit/scale.h"
+#include "ui/icon_numbers.h"
 #include "ui/widgets.h"
 
 namespace vyk {
-
-namespace {
-
-constexpr std::size_t ICON_ZOOM_IN = 9;
-constexpr std::size_t ICON_ZOOM_OUT = 10;
-constexpr std::size_t ICON_FIT = 11;
-
-void colored_label(const std::string& text, Rgba8 color) {
-    ImGui::AlignTextToFramePadding();
-    ImGui::PushStyleColor(ImGuiCol_Text, im_color(color));
-    ImGui::TextUnformatted(text.c_str());
-    ImGui::PopStyleColor();
-}
-
-}  // namespace
 
 std::string zoom_percentage(float factor) {
     const float percent = factor * 100.0f;
@@ -53,37 +39,26 @@ void status_panel(App& app) {
 
 void status_bar(App& app) {
     const ThemeColors& palette = theme_colors();
-    colored_label(app.status.text,
-                  app.status.kind == StatusKind::Error ? palette.error_text : palette.muted_text);
-    zoom_and_page_counter(app);
+    // The line is as tall as the zoom buttons, whose icons stand taller than the text.
+    ToolRow row(8, icon_button_size({icons::ZOOM_IN}).y / content_scale());
+    row_label(row, app.status.text,
+              app.status.kind == StatusKind::Error ? palette.error_text : palette.muted_text);
+    zoom_and_page_counter(app, row);
+    row.end();
 }
 
-void zoom_and_page_counter(App& app) {
+void zoom_and_page_counter(App& app, ToolRow& row) {
     if (app.pages.empty()) return;
-    RightToLeft row = begin_right_to_left("##zoom_and_page_counter");
-
-    place_next(row);
-    if (icon_button({ICON_FIT, translate("Einpassen")})) app.zoom = Zoom::fit();
-    placed(row);
-
-    place_next(row);
-    if (icon_button({ICON_ZOOM_IN})) zoom_in(app);
-    hover_text(translate("Vergrößern"));
-    placed(row);
-
-    place_next(row);
-    if (icon_button({ICON_ZOOM_OUT})) zoom_out(app);
-    hover_text(translate("Verkleinern"));
-    placed(row);
-
-    const Rgba8 muted = theme_colors().muted_text;
-    place_next(row);
-    colored_label(zoom_percentage(current_factor(app)), muted);
-    placed(row);
-
-    place_next(row);
-    colored_label(page_counter(app), muted);
-    placed(row);
+    row.right_to_left(8, [&](ToolRow& group) {
+        if (row_icon_button(group, {icons::FIT_PAGE, translate("Einpassen")})) {
+            app.zoom = Zoom::fit();
+        }
+        if (row_icon_button(group, {icons::ZOOM_IN}, translate("Vergrößern"))) zoom_in(app);
+        if (row_icon_button(group, {icons::ZOOM_OUT}, translate("Verkleinern"))) zoom_out(app);
+        const Rgba8 muted = theme_colors().muted_text;
+        row_label(group, zoom_percentage(current_factor(app)), muted);
+        row_label(group, page_counter(app), muted);
+    });
 }
 
 }  // namespace vyk

@@ -5,15 +5,17 @@
 #include <string>
 
 #include "main/app.h"
+#include "ui/tool_row.h"
 
 namespace vyk {
 
 // Fills the current window (the bottom panel) with one row holding the status bar.
 void status_panel(App& app);
-// The row: the status text, then the rest of the row from the right.
+// The row: the status text, then the rest of the row from the right; where the window is too
+// narrow for both, the right part goes onto a further line.
 void status_bar(App& app);
 // From the right edge leftwards: "Einpassen", zoom in, zoom out, the percentage, the counter.
-void zoom_and_page_counter(App& app);
+void zoom_and_page_counter(App& app, ToolRow& row);
 
 // The zoom factor as the status bar shows it: whole percent, ties to the even number.
 std::string zoom_percentage(float factor);

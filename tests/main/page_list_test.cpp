@@ -247,6 +247,36 @@ TEST(DeleteSelectedPages, DeletingEveryPageLeavesAnEmptyDocument) {
     EXPECT_TRUE(none.status.text.empty());
 }
 
+// The same undo for Ctrl+Z and the annotation tool bar's button.
+TEST(UndoLastAnnotation, TheCurrentPagesNewestGoesAndTheSelectionWithIt) {
+    App app = app_with_pages(3, 1);
+    const Annotation first = app.pages[1].annotations.front();
+    Annotation arrow;
+    arrow.kind = AnnotationKind::Arrow;
+    arrow.points = {{0, 0}, {1, 1}};
+    app.pages[1].annotations.push_back(arrow);
+    app.selected_annotation = AnnotationRef{1, 0};
+    undo_last_annotation(app);
+    EXPECT_EQ(app.pages[1].annotations, std::vector<Annotation>{first});
+    EXPECT_EQ(app.pages[0].annotations.size(), 1u);
+    EXPECT_FALSE(app.selected_annotation);
+    EXPECT_TRUE(app.modified);
+
+    // With nothing left to undo, and without pages, only the selection goes.
+    app.pages[1].annotations.clear();
+    app.modified = false;
+    app.selected_annotation = AnnotationRef{0, 0};
+    undo_last_annotation(app);
+    EXPECT_EQ(app.pages[0].annotations.size(), 1u);
+    EXPECT_FALSE(app.selected_annotation);
+    EXPECT_FALSE(app.modified);
+    App none;
+    none.selected_annotation = AnnotationRef{0, 0};
+    undo_last_annotation(none);
+    EXPECT_FALSE(none.selected_annotation);
+    EXPECT_FALSE(none.modified);
+}
+
 TEST(AppendPage, AScannedPageGoesToTheEndAndBecomesCurrent) {
     RecordingUi ui;
     App app = app_with_pages(2, 0);

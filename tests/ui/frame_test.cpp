@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <fstream>
 
@@ -99,6 +100,46 @@ TEST_F(FrameTest, ScreenshotModeCapturesOnceAndClosesAfterItsLastFrame) {
     EXPECT_EQ(backend.close_commands, 2);
     EXPECT_GE(backend.repaints, 1502);
     EXPECT_FALSE(std::filesystem::exists(settings_file()));
+}
+
+// The window loop draws one frame for a change that comes without input (a job's message, a
+// key that toggles a row) and then only as long as the frames ask for more.
+int draw_until_still(HeadlessUi& harness, App& app) {
+    int frames = 0;
+    int asked = harness.backend().repaints;
+    do {
+        asked = harness.backend().repaints;
+        harness.frame([&] { build_frame_ui(app, harness.ui()); });
+        ++frames;
+    } while (harness.backend().repaints > asked && frames < 10);
+    return frames;
+}
+
+TEST_F(FrameTest, AToolBarRowThatComesOrGoesSettlesWithoutInput) {
+    struct Case {
+        bool details, annotate;
+    };
+    App app = app_with_pages(3);
+    app.searching_scanners = false;
+    draw_until_still(harness, app);
+    for (Case c : {Case{true, false}, {true, true}, {false, true}, {false, false}}) {
+        app.details = c.details;
+        app.annotate = c.annotate;
+        EXPECT_LE(draw_until_still(harness, app), 4) << c.details << c.annotate;
+
+        const ImGuiWindow* top = ImGui::FindWindowByName("##top_panel");
+        const ImGuiWindow* bottom = ImGui::FindWindowByName("##bottom_panel");
+        const ImGuiWindow* central = ImGui::FindWindowByName("##central_panel");
+        ASSERT_TRUE(top && bottom && central);
+        // The whole content is inside the strip, and the page view begins right below it.
+        EXPECT_LE(top->DC.CursorMaxPos.y, top->Pos.y + top->Size.y) << c.details << c.annotate;
+        EXPECT_EQ(central->Pos.y, top->Pos.y + top->Size.y) << c.details << c.annotate;
+        EXPECT_EQ(central->Pos.y + central->Size.y, bottom->Pos.y) << c.details << c.annotate;
+    }
+    // A window that stands still asks for no frames.
+    const int asked = harness.backend().repaints;
+    harness.frames(3, [&] { build_frame_ui(app, harness.ui()); });
+    EXPECT_EQ(harness.backend().repaints, asked);
 }
 
 }  // namespace

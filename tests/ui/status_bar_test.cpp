@@ -66,7 +66,7 @@ class StatusBarTest : public testing::Test {
             DARK_MODE.store(harness.backend().dark_now ? 1 : 0);
             begin_bottom_panel("##bottom_panel", {14, 6}, IM_COL32(246, 246, 247, 255));
             status_panel(app);
-            end_panel();
+            end_strip(harness.ui());
         };
     }
     // The bottom panel takes its height from the frame before, and the right-to-left row its
@@ -161,6 +161,38 @@ TEST_F(StatusBarTest, TheStatusTextIsMutedOrInTheErrorColourOfTheTheme) {
                 found |= v.col == im_color(c.color);
         }
         EXPECT_TRUE(found) << c.dark << int(c.kind);
+    }
+}
+
+// The right part is measured before it is drawn: a new percentage stands clear in its first
+// frame, and where a long status text leaves no room the right part goes onto a further line.
+TEST_F(StatusBarTest, TheRightPartNeverRunsIntoTheStatusTextOrItself) {
+    SKIP_WITHOUT_SVG_RENDERER();  // the zoom-out button is found by its icon
+    struct Case {
+        float display_width;
+        const char* status;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {1120, "Bereit.", false},
+        {700, "Die Datei konnte nicht gelesen werden: /home/anna/Bilder/Urlaub.jpg", true},
+    };
+    for (const Case& c : cases) {
+        harness.io().DisplaySize = ImVec2(c.display_width, 740);
+        app.status = {StatusKind::Error, c.status};
+        app.zoom = Zoom::fit();
+        show();
+        app.zoom = Zoom::manual(30.0f);
+        harness.frame(build());
+        const auto status = text_rect(c.status);
+        const auto counter = text_rect("Seite 3 von 7");
+        const auto percentage = text_rect("3000 %");
+        const std::optional<ImVec2> zoom_out = icon_centre(10);
+        ASSERT_TRUE(status && counter && percentage && zoom_out) << c.display_width;
+        EXPECT_FALSE(status->Overlaps(*counter)) << c.display_width;
+        EXPECT_LT(counter->Max.x, percentage->Min.x) << c.display_width;
+        EXPECT_LT(percentage->Max.x, zoom_out->x - 10) << c.display_width;
+        EXPECT_EQ(counter->Min.y > status->Max.y, c.wraps) << c.display_width;
     }
 }
 
