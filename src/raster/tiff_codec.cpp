@@ -199,21 +199,54 @@ Result<PageImage> read_plain(TIFF* tiff, const TiffLayout& layout, PixelFormat f
     return image;
 }
 
+// Rows read through libtiff's RGBA interface at a time.
+constexpr std::uint32_t RGBA_BAND_ROWS = 256;
+
+// libtiff's RGBA reading state, ended however the reading ends.
+struct RgbaReader {
+    TIFFRGBAImage image{};
+    bool begun = false;
+    ~RgbaReader() {
+        if (begun) TIFFRGBAImageEnd(&image);
+    }
+};
+
+void unpack_rgba(const std::vector<std::uint32_t>& packed, std::uint8_t* out) {
+    for (std::size_t i = 0; i < packed.size(); ++i) {
+        out[i * 4 + 0] = static_cast<std::uint8_t>(TIFFGetR(packed[i]));
+        out[i * 4 + 1] = static_cast<std::uint8_t>(TIFFGetG(packed[i]));
+        out[i * 4 + 2] = static_cast<std::uint8_t>(TIFFGetB(packed[i]));
+        out[i * 4 + 3] = static_cast<std::uint8_t>(TIFFGetA(packed[i]));
+    }
+}
+
+// Read in bands of rows that are kept as they arrive, so that a file declaring far more rows
+// than its data holds costs only what it holds. libtiff turns a file stored in another
+// orientation within each band it reads, so such a file is read as one band.
 Result<PageImage> read_through_rgba(TIFF* tiff, const TiffLayout& layout,
                                     const TiffMessage& message) {
     char reason[1024] = "";
     if (!TIFFRGBAImageOK(tiff, reason)) return std::unexpected(std::string(reason));
-    PageImage image = make_image(PixelFormat::Rgba8, layout.width, layout.height);
-    std::vector<std::uint32_t> packed(std::size_t(layout.width) * layout.height);
-    if (!TIFFReadRGBAImageOriented(tiff, layout.width, layout.height, packed.data(),
-                                   ORIENTATION_TOPLEFT, 1)) {
-        return failure(message, "TIFF image unreadable");
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    const std::uint32_t band = orientation == ORIENTATION_TOPLEFT ? RGBA_BAND_ROWS : layout.height;
+    RgbaReader reader;
+    if (!TIFFRGBAImageBegin(&reader.image, tiff, 1, reason)) {
+        return std::unexpected(std::string(reason));
     }
-    for (std::size_t i = 0; i < packed.size(); ++i) {
-        image.samples[i * 4 + 0] = static_cast<std::uint8_t>(TIFFGetR(packed[i]));
-        image.samples[i * 4 + 1] = static_cast<std::uint8_t>(TIFFGetG(packed[i]));
-        image.samples[i * 4 + 2] = static_cast<std::uint8_t>(TIFFGetB(packed[i]));
-        image.samples[i * 4 + 3] = static_cast<std::uint8_t>(TIFFGetA(packed[i]));
+    reader.begun = true;
+    reader.image.req_orientation = ORIENTATION_TOPLEFT;
+    PageImage image = make_image(PixelFormat::Rgba8, layout.width, 0);
+    std::vector<std::uint32_t> packed;
+    for (std::uint32_t row = 0; row < layout.height; row += band) {
+        const std::uint32_t rows = std::min(band, layout.height - row);
+        packed.resize(std::size_t(layout.width) * rows);
+        reader.image.row_offset = int(row);
+        reader.image.col_offset = 0;
+        if (!TIFFRGBAImageGet(&reader.image, packed.data(), layout.width, rows)) {
+            return failure(message, "TIFF image unreadable");
+        }
+        unpack_rgba(packed, append_rows(image, rows, layout.height));
     }
     return image;
 }

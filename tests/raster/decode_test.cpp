@@ -172,8 +172,9 @@ Bytes bmp_claiming(std::int32_t width, std::int32_t height) {
 }
 
 // A little-endian TIFF whose first directory claims width × height.
-Bytes tiff_claiming(std::uint32_t width, std::uint32_t height) {
-    Bytes tiff = make_tiff(test_pattern(PixelFormat::Gray8, 2, 2), TiffLayout::Strips);
+Bytes tiff_claiming(std::uint32_t width, std::uint32_t height,
+                    TiffLayout layout = TiffLayout::Strips) {
+    Bytes tiff = make_tiff(test_pattern(PixelFormat::Gray8, 2, 2), layout);
     const auto le16 = [&](std::size_t at) { return std::uint32_t(tiff[at] | tiff[at + 1] << 8); };
     std::uint32_t ifd = 0;
     std::memcpy(&ifd, &tiff[4], 4);
@@ -222,20 +223,27 @@ long peak_growth_mib(long baseline_kib) {
 
 // A few bytes declaring a picture of hundreds of megabytes cost no more than the rows they
 // really hold: each file is decoded in a process of its own, which answers with its growth.
+// Through its RGBA interface libtiff itself holds one whole strip, here the declared picture's
+// 121 MB of palette indices, against almost 1 GB for that picture's pixels.
 TEST(DecodeImageDeathTest, TinyFilesDeclaringHugePicturesCostLittleMemory) {
-    const std::pair<const char*, Bytes> files[] = {
-        {"png", png_claiming(12000, 12000)},
-        {"jpeg", jpeg_claiming(12000, 12000)},
-        {"tiff", tiff_claiming(20000, 20000)},
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        long limit_mib;
+    } cases[] = {
+        {"png", png_claiming(12000, 12000), 32},
+        {"jpeg", jpeg_claiming(12000, 12000), 32},
+        {"tiff", tiff_claiming(20000, 20000), 32},
+        {"tiff palette", tiff_claiming(11000, 11000, TiffLayout::Palette), 160},
     };
-    for (const auto& [name, bytes] : files) {
+    for (const auto& [name, bytes, limit_mib] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EXIT(
             {
                 rusage usage{};
                 getrusage(RUSAGE_SELF, &usage);
                 const bool failed = !decode_image(bytes, name).has_value();
-                std::exit(failed && peak_growth_mib(usage.ru_maxrss) < 32 ? 0 : 1);
+                std::exit(failed && peak_growth_mib(usage.ru_maxrss) < limit_mib ? 0 : 1);
             },
             testing::ExitedWithCode(0), "");
     }
