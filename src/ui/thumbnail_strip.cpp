@@ -160,8 +160,11 @@ void thumbnail_panel(App& app, const UiContext& ui) {
     if (app.pages.empty()) {
         ImGui::Dummy(ImVec2(0, pt(EMPTY_SPACE_PT)));
         ImGui::PushStyleColor(ImGuiCol_Text, im_color(theme_colors().muted_text));
+        // Wrapped at the panel's inner margin: the French hint is wider than the panel.
         const std::string_view hint = translate("Seiten erscheinen hier");
+        ImGui::PushTextWrapPos(0.0f);
         ImGui::TextUnformatted(hint.data(), hint.data() + hint.size());
+        ImGui::PopTextWrapPos();
         ImGui::PopStyleColor();
         return;
     }

@@ -226,6 +226,9 @@ long peak_growth_mib(long baseline_kib) {
 // Through its RGBA interface libtiff itself holds one whole strip, here the declared picture's
 // 121 MB of palette indices, against almost 1 GB for that picture's pixels.
 TEST(DecodeImageDeathTest, TinyFilesDeclaringHugePicturesCostLittleMemory) {
+#ifdef __SANITIZE_THREAD__
+    GTEST_SKIP() << "ThreadSanitizer's shadow memory multiplies every byte touched";
+#endif
     struct Case {
         const char* name;
         Bytes bytes;

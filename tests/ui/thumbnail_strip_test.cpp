@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "i18n/ui_language.h"
 #include "main/app_create.h"
@@ -153,12 +155,19 @@ class StripTest : public testing::Test {
 };
 
 TEST_F(StripTest, AnEmptyDocumentShowsOnlyTheHintInTheMutedColour) {
+    // The French hint is wider than the panel and wraps inside it.
+    for (const auto& [language, hint] : {std::pair{0, "Seiten erscheinen hier"},
+                                         {1, "Pages appear here"},
+                                         {2, "Les pages apparaissent ici"}}) {
+        UI_LANGUAGE.store(std::uint8_t(language));
+        frame();
+        frame();
+        const std::optional<ImRect> drawn = text_rect(hint);
+        ASSERT_TRUE(drawn) << hint << testing::PrintToString(drawn_texts());
+        EXPECT_LE(drawn->Max.x, pt(176 - PANEL_MARGIN)) << hint;
+    }
     UI_LANGUAGE.store(1);
     frame();
-    frame();
-    const auto texts = drawn_texts();
-    // Glyph runs hold no spaces.
-    EXPECT_TRUE(has_text(texts, "Pagesappearhere")) << testing::PrintToString(texts);
     EXPECT_EQ(image_count(), 0);
     const ImRect hint(pt(PANEL_MARGIN), pt(PANEL_MARGIN + 6), pt(170), pt(PANEL_MARGIN + 30));
     EXPECT_FALSE(contains(colors_inside(hint), theme_colors().selection_fill));
