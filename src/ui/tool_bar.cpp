@@ -1,6 +1,7 @@
 #include "ui/tool_bar.h"
 
 #include <string>
+#include <string_view>
 
 #include "annot/annotation_tool_bar.h"
 #include "i18n/translate.h"
@@ -34,6 +35,37 @@ std::string shown_scanner(const App& app) {
     if (app.selected_scanner < app.scanners.size())
         return scanner_display_name(app.scanners[app.selected_scanner]);
     return std::string(translate(app.searching_scanners ? "Suche …" : "Kein Scanner gefunden"));
+}
+
+// Scanner names come from the devices and may be longer than the combo box: such a name is cut
+// at a whole character and ends in "…".
+std::string fitted(std::string text, float width) {
+    if (ImGui::CalcTextSize(text.c_str()).x <= width) return text;
+    constexpr std::string_view ELLIPSIS = "…";
+    while (!text.empty() && ImGui::CalcTextSize((text + std::string(ELLIPSIS)).c_str()).x > width) {
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+            text.pop_back();  // the continuation bytes of the last character
+        if (!text.empty()) text.pop_back();
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text + std::string(ELLIPSIS);
+}
+
+// The scanner combo: its preview shows what fits before the arrow button, the whole name then
+// as hover text.
+void scanner_combo(App& app) {
+    const float width = pt(SCANNER_COMBO_WIDTH_PT);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const std::string name = shown_scanner(app);
+    const std::string preview =
+        fitted(name, width - ImGui::GetFrameHeight() - 2 * style.FramePadding.x);
+    ImGui::SetNextItemWidth(width);
+    if (ImGui::BeginCombo("##device", preview.c_str())) {
+        device_combo_list(app.scanners, app.selected_scanner);
+        ImGui::EndCombo();
+    }
+    if (preview != name) hover_text(name);
 }
 
 void start_scanner_search(App& app, const UiContext& ui) {
@@ -81,13 +113,7 @@ void scanner_row(App& app, const UiContext& ui, ToolRow& row) {
     row.set_spacing(10);
     row_label(row, translate("Scanner"), theme_colors().muted_text);
 
-    if (row.place(ImVec2(pt(SCANNER_COMBO_WIDTH_PT), ImGui::GetFrameHeight()))) {
-        ImGui::SetNextItemWidth(pt(SCANNER_COMBO_WIDTH_PT));
-        if (ImGui::BeginCombo("##device", shown_scanner(app).c_str())) {
-            device_combo_list(app.scanners, app.selected_scanner);
-            ImGui::EndCombo();
-        }
-    }
+    if (row.place(ImVec2(pt(SCANNER_COMBO_WIDTH_PT), ImGui::GetFrameHeight()))) scanner_combo(app);
 
     if (row_icon_button(row, {.icon = icons::SEARCH_AGAIN,
                               .label = translate("Neu suchen"),

@@ -181,6 +181,25 @@ TEST_F(ToolBarTest, TheScannerComboShowsTheSearchItsResultOrTheChosenScanner) {
     EXPECT_TRUE(text_rect("Büroscanner"));
 }
 
+TEST_F(ToolBarTest, AScannerNameTooLongForTheComboEndsInAnEllipsisAndShowsWholeOnHover) {
+    const std::string name = "Canon PIXMA MG3600 Series (pixma:04A9176E_A1B2C3 über das Netzwerk)";
+    idle_with_scanners({{"pixma:04A9176E", name}});
+    frame();
+    EXPECT_FALSE(text_rect(name));
+    std::optional<ImRect> preview;
+    for (const std::string& run : drawn_texts()) {
+        const std::size_t start = run.find("CanonPIXMA");
+        if (start != std::string::npos && run.ends_with("…"))
+            preview = text_rect(run.substr(start));
+    }
+    ASSERT_TRUE(preview) << testing::PrintToString(drawn_texts());
+    EXPECT_LE(preview->GetWidth(), 250 - ImGui::GetFrameHeight());
+
+    harness.move_pointer(preview->GetCenter());
+    harness.frames(90, [&] { build_frame_ui(*app, harness.ui()); });
+    EXPECT_TRUE(text_rect(name));
+}
+
 TEST_F(ToolBarTest, NewSearchStartsADiscoveryAndKeepsTheListUntilItAnswers) {
     idle_with_scanners({DEMO});
     app->status = {StatusKind::Error, "alt"};
