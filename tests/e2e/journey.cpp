@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "../pdf/pdf_tools.h"
+#include "i18n/utf8.h"
 #include "raster/codecs.h"
 #include "raster/resize.h"
 
@@ -19,22 +22,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How long a key or button stays down: the toolkit reads the key state once per frame, so a
-// press and its release within one frame would go unseen.
-constexpr auto HOLD = 120ms;
-// Between the steps of a drag, so that the frames see the pointer on its way.
-constexpr auto DRAG_STEP = 40ms;
-constexpr auto POLL = 50ms;
+// How long a key or button stays down: the toolkit reads the key and button state once per
+// frame, so a press and its release within one frame would go unseen (and a release and the
+// next press within one frame would join two clicks into one held button).
+constexpr auto HOLD = 150ms;
+// Between the steps of a drag and after each click, so that the frames see every step.
+constexpr auto DRAG_STEP = 80ms;
+constexpr auto POLL = 25ms;
 
-// Text recognition reads the window's small type far better at three times its size.
-constexpr std::uint32_t OCR_SCALE = 3;
-
-std::string shell_quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
+// Text recognition reads the window's small type far better at three times its size (at
+// content scale 1).
+constexpr double OCR_SCALE = 3;
 
 void write_png(const PageImage& image, const fs::path& path) {
     auto encoded = encode_png(image);
@@ -70,7 +68,33 @@ std::string test_name() {
     return info ? std::string(info->test_suite_name()) + "." + info->name() : "journey";
 }
 
+// Lines of words top to bottom (a word whose middle lies within a few points of the line's
+// belongs to it), each line left to right.
+std::vector<ScreenWord> in_reading_order(std::vector<ScreenWord> words) {
+    std::sort(words.begin(), words.end(), [](const ScreenWord& a, const ScreenWord& b) {
+        return a.box.centre_y() < b.box.centre_y();
+    });
+    std::vector<std::pair<int, ScreenWord>> lined;
+    int line = 0, line_middle = -1000;
+    for (ScreenWord& word : words) {
+        if (word.box.centre_y() - line_middle > 6) ++line, line_middle = word.box.centre_y();
+        lined.push_back({line, std::move(word)});
+    }
+    std::stable_sort(lined.begin(), lined.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.box.x < b.second.box.x;
+    });
+    std::vector<ScreenWord> ordered;
+    for (auto& [l, word] : lined)
+        ordered.push_back(std::move(word));
+    return ordered;
+}
+
 }  // namespace
+
+void report_figure(const std::string& name, double value) {
+    ::testing::Test::RecordProperty(name, std::to_string(value));
+    std::printf("%s: %.3f\n", name.c_str(), value);
+}
 
 Rgb pixel(const PageImage& shot, int x, int y) {
     const std::uint8_t* p = &shot.samples[(std::size_t(y) * shot.width + x) * 3];
@@ -83,7 +107,8 @@ bool near(Rgb colour, Rgb expected, int tolerance) {
     return true;
 }
 
-Journey::Journey() : session_(std::make_unique<XSession>()) {
+Journey::Journey(const std::string& screen, int content_scale)
+    : session_(std::make_unique<XSession>(screen)), content_scale_(content_scale) {
     x_ = std::make_unique<XDisplay>(session_->display());
 }
 
@@ -181,8 +206,9 @@ std::vector<ScreenWord> Journey::words(const PageImage& shot,
     const ScreenRect r =
         clamp_to(shot, region.value_or(ScreenRect{0, 0, int(shot.width), int(shot.height)}));
     if (r.width <= 0 || r.height <= 0) return {};
-    const PageImage big = resize_triangle(crop(shot, r), std::uint32_t(r.width) * OCR_SCALE,
-                                          std::uint32_t(r.height) * OCR_SCALE);
+    const double scale = OCR_SCALE / content_scale_;
+    const PageImage big = resize_triangle(crop(shot, r), std::uint32_t(r.width * scale),
+                                          std::uint32_t(r.height * scale));
     const fs::path png = home() / "ocr.png";
     write_png(big, png);
     // Sparse text: a window is labels scattered over panels, not a page of paragraphs.
@@ -198,12 +224,10 @@ std::vector<ScreenWord> Journey::words(const PageImage& shot,
         for (std::string cell; std::getline(cells, cell, '\t');)
             fields.push_back(cell);
         if (fields.size() < 12 || fields[0] != "5" || fields[11].empty()) continue;
-        const int s = int(OCR_SCALE);
-        found.push_back({fields[11],
-                         {r.x + std::stoi(fields[6]) / s, r.y + std::stoi(fields[7]) / s,
-                          std::stoi(fields[8]) / s, std::stoi(fields[9]) / s}});
+        const auto at = [&](int field) { return int(std::stoi(fields[field]) / scale); };
+        found.push_back({fields[11], {r.x + at(6), r.y + at(7), at(8), at(9)}});
     }
-    return found;
+    return in_reading_order(std::move(found));
 }
 
 std::optional<ScreenRect> Journey::find_word(const PageImage& shot, const std::string& text,
@@ -211,16 +235,25 @@ std::optional<ScreenRect> Journey::find_word(const PageImage& shot, const std::s
     for (const ScreenWord& word : words(shot, region)) {
         if (word.text.starts_with(text)) return word.box;
     }
+    // Light type on dark buttons (the dark theme) reads better turned into dark on light.
+    PageImage negative = shot;
+    for (std::uint8_t& sample : negative.samples)
+        sample = std::uint8_t(255 - sample);
+    for (const ScreenWord& word : words(negative, region)) {
+        if (word.text.starts_with(text)) return word.box;
+    }
     return std::nullopt;
 }
 
-std::optional<ScreenRect> Journey::wait_for_word(const std::string& text,
-                                                 std::optional<ScreenRect> region,
+std::optional<ScreenRect> Journey::wait_for_word(const std::string& text, const Region& region,
                                                  std::chrono::seconds limit) {
     std::optional<ScreenRect> place;
     wait_for(
         "the word \"" + text + "\"",
-        [&](const PageImage& now) { return (place = find_word(now, text, region)).has_value(); },
+        [&](const PageImage& now) {
+            const auto part = region ? std::optional(region(now)) : std::nullopt;
+            return (place = find_word(now, text, part)).has_value();
+        },
         limit);
     return place;
 }
@@ -229,13 +262,15 @@ void Journey::move(int x, int y) const {
     x_->move_pointer(area_.x + x, area_.y + y);
 }
 
-void Journey::click(int x, int y) const {
+std::chrono::steady_clock::time_point Journey::click(int x, int y) const {
     move(x, y);
     std::this_thread::sleep_for(DRAG_STEP);
     x_->button(1, true);
     std::this_thread::sleep_for(HOLD);
     x_->button(1, false);
+    const auto released = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(DRAG_STEP);
+    return released;
 }
 
 void Journey::drag(int from_x, int from_y, int to_x, int to_y) const {
@@ -261,6 +296,11 @@ void Journey::key(const std::string& keysym, const std::vector<std::string>& mod
 }
 
 void Journey::type(const std::string& text) const {
+    std::vector<char32_t> characters;
+    for (char32_t c : decode_utf8_lossy(text))
+        if (c >= 0x80) characters.push_back(c);
+    x_->bind_characters(characters);
+    std::this_thread::sleep_for(DRAG_STEP);  // the program's turn to read the new map
     session_->command_output("xdotool type --delay 60 -- " + shell_quote(text));
 }
 
@@ -268,7 +308,7 @@ void Journey::focus_main_window() const {
     x_->focus(window_);
 }
 
-bool Journey::choose_in_dialog(const std::string& title, const fs::path& path) {
+bool Journey::choose_in_dialog(const std::string& title, const fs::path& path, bool saving) {
     std::optional<XWindowId> dialog;
     const auto deadline = std::chrono::steady_clock::now() + STATE_LIMIT;
     while (!(dialog = x_->window_titled(title))) {
@@ -281,22 +321,31 @@ bool Journey::choose_in_dialog(const std::string& title, const fs::path& path) {
         }
         std::this_thread::sleep_for(POLL);
     }
-    // The dialog builds its widgets after it is shown; typing before it takes the focus loses
-    // the first keys, so the location field is opened until the dialog answers with it.
-    std::this_thread::sleep_for(500ms);
-    x_->focus(*dialog);
-    key("l", {"Control_L"});
-    std::this_thread::sleep_for(300ms);
-    key("a", {"Control_L"});
-    type(path.string());
-    std::this_thread::sleep_for(200ms);
-    key("Return");
-    while (x_->window_titled(title)) {
+    // An open dialog takes a typed path in its location field (Ctrl+L); a save dialog's name
+    // field has the focus and takes a whole path in place of its suggested name. A dialog that
+    // is still building its widgets loses keys, so the whole entry is made again until the
+    // dialog accepts it.
+    for (;;) {
+        x_->focus(*dialog);
+        if (!saving) {
+            session_->command_output("xdotool key --clearmodifiers ctrl+l");
+            std::this_thread::sleep_for(300ms);
+        }
+        session_->command_output(
+            "xdotool key --clearmodifiers ctrl+a && xdotool type --delay 20 -- " +
+            shell_quote(path.string()));
+        std::this_thread::sleep_for(300ms);
+        session_->command_output("xdotool key Return");
+        const auto settle = std::chrono::steady_clock::now() + 3s;
+        while (x_->window_titled(title) && std::chrono::steady_clock::now() < settle)
+            std::this_thread::sleep_for(POLL);
+        if (!x_->window_titled(title)) break;
         if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << "the dialog \"" << title << "\" stayed open";
+            const auto picture = x_->capture(*dialog);
+            ADD_FAILURE() << "the dialog \"" << title << "\" stayed open (its picture: "
+                          << keep(picture.value_or(PageImage{}), "dialog").string() << ")";
             return false;
         }
-        std::this_thread::sleep_for(POLL);
     }
     focus_main_window();
     return true;

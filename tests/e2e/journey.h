@@ -32,6 +32,9 @@ Rgb pixel(const PageImage& shot, int x, int y);
 // Whether every channel lies within `tolerance` of `expected`.
 bool near(Rgb colour, Rgb expected, int tolerance = 6);
 
+// A part of the window, found anew in every picture (the panels move as the tool bar grows).
+using Region = std::function<ScreenRect(const PageImage&)>;
+
 // A word that text recognition read on the screen, with its place in window coordinates.
 struct ScreenWord {
     std::string text;
@@ -40,7 +43,9 @@ struct ScreenWord {
 
 class Journey {
   public:
-    Journey();  // a fresh X server; ok() tells whether it runs
+    // A fresh X server with a screen of `screen` pixels, for a program that draws at
+    // `content_scale` pixels a point; ok() tells whether it runs.
+    explicit Journey(const std::string& screen = "1600x1200x24", int content_scale = 1);
     ~Journey();
     Journey(const Journey&) = delete;
     Journey& operator=(const Journey&) = delete;
@@ -79,15 +84,16 @@ class Journey {
     // The first word that starts with `text`, searched from the top left.
     std::optional<ScreenRect> find_word(const PageImage& shot, const std::string& text,
                                         std::optional<ScreenRect> region = std::nullopt) const;
-    // Waits until the word shows; its place.
-    std::optional<ScreenRect> wait_for_word(const std::string& text,
-                                            std::optional<ScreenRect> region = std::nullopt,
+    // Waits until the word shows inside the part of the window that `region` picks out of each
+    // new picture (all of it when none); its place.
+    std::optional<ScreenRect> wait_for_word(const std::string& text, const Region& region = {},
                                             std::chrono::seconds limit = STATE_LIMIT);
 
     // Pointer and keys, in window coordinates; each event is held long enough for a frame to see
     // it, since the toolkit reads the key state once per frame.
     void move(int x, int y) const;
-    void click(int x, int y) const;
+    // A click: its time is that of the release, when the toolkit counts it.
+    std::chrono::steady_clock::time_point click(int x, int y) const;
     void drag(int from_x, int from_y, int to_x, int to_y) const;
     void key(const std::string& keysym, const std::vector<std::string>& modifiers = {}) const;
     void ctrl(const std::string& keysym) const { key(keysym, {"Control_L"}); }
@@ -95,9 +101,9 @@ class Journey {
     void type(const std::string& text) const;
     void focus_main_window() const;
 
-    // A file dialog of the program, found by its title: the path typed into its location field
-    // and accepted. False when the dialog did not appear or did not close.
-    bool choose_in_dialog(const std::string& title, const std::filesystem::path& path);
+    // A file dialog of the program, found by its title: the path typed in and accepted. False
+    // when the dialog did not appear or did not close.
+    bool choose_in_dialog(const std::string& title, const std::filesystem::path& path, bool saving);
 
   private:
     std::unique_ptr<XSession> session_;
@@ -105,8 +111,26 @@ class Journey {
     pid_t app_ = 0;
     std::optional<int> exit_status_;
     int failures_ = 0;
+    int content_scale_ = 1;
     XWindowId window_ = 0;
     ScreenRect area_;
+};
+
+// A figure of a journey for the closing report: in the test's XML output and on its standard
+// output.
+void report_figure(const std::string& name, double value);
+
+// Reports the journey's wall time ("wall_s") when it ends.
+class WallClock {
+  public:
+    ~WallClock() {
+        report_figure(
+            "wall_s",
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
+    }
+
+  private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 // The thumbnail strip's cells that the window shows (176-point panel at the left, cells of

@@ -98,20 +98,23 @@ std::vector<ScreenRect> primary_buttons(const PageImage& shot) {
     return buttons;
 }
 
-bool click_word(Journey& journey, const std::string& text, std::optional<ScreenRect> region) {
+bool click_word(Journey& journey, const std::string& text, const Region& region) {
     auto place = journey.wait_for_word(text, region);
     if (!place) return false;
     journey.click(place->centre_x(), place->centre_y());
     return true;
 }
 
-bool choose_in_combo(Journey& journey, const std::string& shown, const std::string& entry) {
-    if (!click_word(journey, shown, top_panel(journey.shot()))) return false;
-    // The open list lies below the combo box, over the other panels.
-    auto place = journey.wait_for_word(entry);
+bool choose_in_combo(Journey& journey, const std::string& label, const std::string& entry) {
+    // The combo box stands right of its label.
+    const auto place = journey.wait_for_word(label, top_panel);
     if (!place) return false;
-    journey.click(place->centre_x(), place->centre_y());
-    return true;
+    journey.click(place->x + place->width + 30, place->centre_y());
+    // The open list lies below the combo box, over the other panels.
+    return click_word(journey, entry, [&](const PageImage& shot) {
+        return ScreenRect{place->x, place->y + place->height, int(shot.width) - place->x,
+                          int(shot.height) - place->y - place->height};
+    });
 }
 
 bool wait_for_scanner(Journey& journey, const std::string& name) {
@@ -120,7 +123,7 @@ bool wait_for_scanner(Journey& journey, const std::string& name) {
     });
 }
 
-std::optional<std::chrono::duration<double>> scan_until(Journey& journey, std::size_t pages) {
+std::optional<std::chrono::steady_clock::time_point> click_scan(Journey& journey) {
     const PageImage before = journey.shot();
     const auto buttons = primary_buttons(before);
     if (buttons.empty()) {
@@ -128,12 +131,20 @@ std::optional<std::chrono::duration<double>> scan_until(Journey& journey, std::s
                       << journey.keep(before, "no-scan-button").string() << ")";
         return std::nullopt;
     }
-    const auto start = std::chrono::steady_clock::now();
-    journey.click(buttons.front().centre_x(), buttons.front().centre_y());
+    return journey.click(buttons.front().centre_x(), buttons.front().centre_y());
+}
+
+std::optional<std::chrono::duration<double>> scan_until(Journey& journey, std::size_t pages) {
+    const auto clicked = click_scan(journey);
+    if (!clicked) return std::nullopt;
+    std::chrono::steady_clock::time_point seen;
     if (!journey.wait_for(std::to_string(pages) + " pages in the strip",
-                          [&](const PageImage& shot) { return strip_cells(shot).size() >= pages; }))
+                          [&](const PageImage& shot) {
+                              seen = std::chrono::steady_clock::now();
+                              return strip_cells(shot).size() >= pages;
+                          }))
         return std::nullopt;
-    return std::chrono::steady_clock::now() - start;
+    return seen - *clicked;
 }
 
 std::size_t strip_count(Journey& journey) {
@@ -149,7 +160,7 @@ std::size_t strip_count(Journey& journey) {
 
 bool save_with_ctrl_s(Journey& journey, const fs::path& typed, const fs::path& written) {
     journey.ctrl("s");
-    if (!journey.choose_in_dialog("Als PDF sichern", typed)) return false;
+    if (!journey.choose_in_dialog("Als PDF sichern", typed, true)) return false;
     const auto deadline = std::chrono::steady_clock::now() + STATE_LIMIT;
     while (!fs::exists(written)) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -159,12 +170,12 @@ bool save_with_ctrl_s(Journey& journey, const fs::path& typed, const fs::path& w
         std::this_thread::sleep_for(50ms);
     }
     // The status line reports the save once the file is complete.
-    return journey.wait_for_word("Gesichert", bottom_panel(journey.shot())).has_value();
+    return journey.wait_for_word("Gesichert", bottom_panel).has_value();
 }
 
 bool add_picture(Journey& journey, const fs::path& picture, std::size_t pages) {
-    journey.ctrl("o");
-    if (!journey.choose_in_dialog("Bilder hinzufügen", picture)) return false;
+    if (!click_word(journey, "Bilder", top_panel)) return false;
+    if (!journey.choose_in_dialog("Bilder hinzufügen", picture, false)) return false;
     return journey.wait_for(
         std::to_string(pages) + " pages in the strip",
         [&](const PageImage& shot) { return strip_cells(shot).size() >= pages; });
@@ -173,8 +184,11 @@ bool add_picture(Journey& journey, const fs::path& picture, std::size_t pages) {
 std::vector<std::string> sane_test_backend(const fs::path& folder) {
     fs::create_directories(folder);
     std::ofstream(folder / "dll.conf") << "test\n";
-    // Without it the extents stop at 200 mm, short of A4.
-    std::ofstream(folder / "test.conf") << "geometry_max 400.0\n";
+    // Without it the extents stop at 200 mm, short of A4. Two bytes a read make a sheet take
+    // about as long as on a real feeder (half a second at 150 dpi, two at 300 dpi), long
+    // enough to cancel a run in the middle.
+    std::ofstream(folder / "test.conf")
+        << "geometry_max 400.0\nread-limit true\nread-limit-size 2\n";
     return {"SANE_CONFIG_DIR=" + folder.string()};
 }
 
@@ -190,6 +204,105 @@ std::vector<std::string> journey_environment(const fs::path& home, std::vector<s
                                  "TMPDIR=" + (home / "tmp").string(), "OMP_THREAD_LIMIT=1"};
     env.insert(env.end(), more.begin(), more.end());
     return env;
+}
+
+}  // namespace vyk
+
+namespace vyk {
+
+std::optional<ScreenRect> page_on_screen(const PageImage& shot) {
+    // The page covers the middle of the view; its paper is one connected area around the ink
+    // (a hover text near the tool bar is another, and stays out).
+    const ScreenRect view = page_view(shot);
+    const auto paper = [&](int x, int y) {
+        const Rgb c = pixel(shot, x, y);
+        return std::min({c[0], c[1], c[2]}) >= 235;
+    };
+    int sx = view.centre_x(), sy = view.centre_y();
+    for (int step = 0; step < 40 && !paper(sx, sy); ++step)
+        sx += 3;
+    if (!paper(sx, sy)) return std::nullopt;
+    std::vector<char> seen(std::size_t(shot.width) * shot.height, 0);
+    std::vector<std::pair<int, int>> stack{{sx, sy}};
+    seen[std::size_t(sy) * shot.width + sx] = 1;
+    int x0 = sx, y0 = sy, x1 = sx, y1 = sy;
+    while (!stack.empty()) {
+        auto [x, y] = stack.back();
+        stack.pop_back();
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = x + dx, ny = y + dy;
+            if (!view.contains(nx, ny) || seen[std::size_t(ny) * shot.width + nx]) continue;
+            seen[std::size_t(ny) * shot.width + nx] = 1;
+            if (paper(nx, ny)) stack.push_back({nx, ny});
+        }
+    }
+    if (x1 - x0 < 50 || y1 - y0 < 50) return std::nullopt;
+    return ScreenRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+std::optional<std::size_t> counted_pages(Journey& journey, const PageImage& shot) {
+    const auto words = journey.words(shot, bottom_panel(shot));
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i].text == "von" || words[i].text == "of") {
+            try {
+                return std::stoul(words[i + 1].text);
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<ScreenRect> row_buttons(const PageImage& shot, int y, int height) {
+    const Rgb fill = pixel(shot, 2, y);
+    std::vector<ScreenRect> buttons;
+    int start = -1;
+    for (int x = 0; x <= int(shot.width); ++x) {
+        const bool inside = x < int(shot.width) && !near(pixel(shot, x, y), fill, 2);
+        if (inside && start < 0) start = x;
+        if (!inside && start >= 0) {
+            if (x - start >= 20) buttons.push_back({start, y, x - start, height});
+            start = -1;
+        }
+    }
+    return buttons;
+}
+
+std::optional<ScreenRect> settings_button(const PageImage& shot) {
+    const auto scan = primary_buttons(shot);
+    if (scan.empty()) return std::nullopt;
+    // The save button stands at the row's right end, the settings button left of it.
+    const auto row = row_buttons(shot, scan.front().y + 3, scan.front().height - 6);
+    if (row.size() < 2) return std::nullopt;
+    return row[row.size() - 2];
+}
+
+std::vector<ScreenRect> tool_buttons(const PageImage& shot) {
+    const ScreenRect top = top_panel(shot);
+    // The current tool and the current thickness are filled with the selection fill; the
+    // lowest such small boxes are the annotation row's, and the current tool is its leftmost.
+    std::vector<ScreenRect> selected;
+    for (Rgb fill : {Rgb{214, 228, 248}, Rgb{38, 62, 100}}) {
+        for (const ScreenRect& box : colour_boxes(shot, fill, top, 14)) {
+            if (box.width < 2 * box.height) selected.push_back(box);
+        }
+    }
+    if (selected.empty()) return {};
+    int row = 0;
+    for (const ScreenRect& box : selected)
+        row = std::max(row, box.centre_y());
+    const ScreenRect current = *std::min_element(
+        selected.begin(), selected.end(), [&](const ScreenRect& a, const ScreenRect& b) {
+            const bool a_in = std::abs(a.centre_y() - row) < 8,
+                       b_in = std::abs(b.centre_y() - row) < 8;
+            return a_in != b_in ? a_in : a.x < b.x;
+        });
+    // Along a line just inside the buttons' top edges, each button is a run of other colours
+    // than the panel's fill.
+    auto buttons = row_buttons(shot, current.y + 2, current.height);
+    if (buttons.size() > 8) buttons.resize(8);
+    return buttons;
 }
 
 }  // namespace vyk

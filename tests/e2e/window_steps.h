@@ -32,14 +32,17 @@ std::vector<ScreenRect> primary_buttons(const PageImage& shot);
 
 // Clicks the middle of the first word on the window that starts with `text` (inside `region`),
 // waiting for it to show. False when it never showed.
-bool click_word(Journey& journey, const std::string& text,
-                std::optional<ScreenRect> region = std::nullopt);
-// Opens the combo box that shows `shown` and picks its entry `entry`.
-bool choose_in_combo(Journey& journey, const std::string& shown, const std::string& entry);
+bool click_word(Journey& journey, const std::string& text, const Region& region = {});
+// Opens the combo box right of the label `label` and picks its entry `entry`.
+bool choose_in_combo(Journey& journey, const std::string& label, const std::string& entry);
 
 // Waits until the scanner combo names a scanner (its name starts with `name`).
 bool wait_for_scanner(Journey& journey, const std::string& name);
-// Clicks the scan button and waits until the strip shows `pages` cells. The time it took.
+// Clicks the scan button ("Scannen", "Weitere Seite scannen"); the time of the click, none
+// when there is no such button.
+std::optional<std::chrono::steady_clock::time_point> click_scan(Journey& journey);
+// Clicks the scan button and waits until the strip shows `pages` cells. The time from the
+// click to the first picture that shows them.
 std::optional<std::chrono::duration<double>> scan_until(Journey& journey, std::size_t pages);
 // The number of cells the strip shows, when it stops changing.
 std::size_t strip_count(Journey& journey);
@@ -48,7 +51,7 @@ std::size_t strip_count(Journey& journey);
 // with the extension the program gives it) and for the status line to report it saved.
 bool save_with_ctrl_s(Journey& journey, const std::filesystem::path& typed,
                       const std::filesystem::path& written);
-// "Bilder hinzufügen …" (or Ctrl+O) and the picture's path typed into the open dialog; waits
+// "Bilder hinzufügen …" and the picture's path typed into the open dialog; waits
 // until the strip shows `pages` cells.
 bool add_picture(Journey& journey, const std::filesystem::path& picture, std::size_t pages);
 
@@ -59,5 +62,23 @@ std::vector<std::string> sane_test_backend(const std::filesystem::path& folder);
 // programs' settings, one thread per Tesseract run.
 std::vector<std::string> journey_environment(const std::filesystem::path& home,
                                              std::vector<std::string> more = {});
+
+}  // namespace vyk
+
+namespace vyk {
+
+// The page as the page view shows it: the box of its paper-white pixels.
+std::optional<ScreenRect> page_on_screen(const PageImage& shot);
+// The page counter of the status bar ("Seite 3 von 7"): the page count, none while it shows no
+// counter.
+std::optional<std::size_t> counted_pages(Journey& journey, const PageImage& shot);
+// The annotation tools' buttons left to right (View, Pen, Highlighter, Arrow, Rectangle,
+// Ellipse, Text, Redact), found in the row of the current tool's selected look.
+std::vector<ScreenRect> tool_buttons(const PageImage& shot);
+// The buttons that a horizontal line at `y` crosses, left to right: the runs of other colours
+// than the panel's fill, each taken `height` high.
+std::vector<ScreenRect> row_buttons(const PageImage& shot, int y, int height);
+// The settings menu's button, left of the save button at the scanner row's right end.
+std::optional<ScreenRect> settings_button(const PageImage& shot);
 
 }  // namespace vyk

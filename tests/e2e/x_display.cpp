@@ -175,6 +175,35 @@ void XDisplay::set_resources(const std::string& text) const {
     flush();
 }
 
+void XDisplay::bind_characters(const std::vector<char32_t>& characters) const {
+    int min_code = 0, max_code = 0;
+    XDisplayKeycodes(display_, &min_code, &max_code);
+    int per_code = 0;
+    KeySym* map =
+        XGetKeyboardMapping(display_, KeyCode(min_code), max_code - min_code + 1, &per_code);
+    if (!map) return;
+    const auto has_symbols = [&](int code) {
+        for (int i = 0; i < per_code; ++i)
+            if (map[(code - min_code) * per_code + i] != NoSymbol) return true;
+        return false;
+    };
+    int code = max_code;
+    for (char32_t character : characters) {
+        // Latin-1 keysyms are their code points; the others are the code point above 0x1000000.
+        const KeySym keysym = character < 0x100 ? KeySym(character) : 0x1000000 + character;
+        if (XKeysymToKeycode(display_, keysym) != 0) continue;
+        while (code >= min_code && has_symbols(code))
+            --code;
+        if (code < min_code) break;
+        KeySym both[2] = {keysym, keysym};
+        XChangeKeyboardMapping(display_, code, 2, both, 1);
+        map[(code - min_code) * per_code] = keysym;
+        --code;
+    }
+    XFree(map);
+    flush();
+}
+
 void XDisplay::move_pointer(int x, int y) const {
     XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
     flush();

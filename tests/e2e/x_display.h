@@ -50,6 +50,11 @@ class XDisplay {
     // The screen's resource database, as xrdb would set it (Xft.dpi for the content scale).
     void set_resources(const std::string& text) const;
 
+    // Gives each character (a Unicode code point) a key of its own in the keyboard map, so that
+    // typing it sends a key that stays what it is; xdotool would otherwise change the map for
+    // every such character and back again, racing the program's reading of the key.
+    void bind_characters(const std::vector<char32_t>& characters) const;
+
     // Pointer and keys in screen coordinates, through the X test extension.
     void move_pointer(int x, int y) const;
     void button(int number, bool down) const;

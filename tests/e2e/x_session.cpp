@@ -37,7 +37,7 @@ pid_t spawn(std::vector<std::string> argv, std::vector<std::string> env,
 
 }  // namespace
 
-XSession::XSession() {
+XSession::XSession(const std::string& screen) {
     // Xvfb picks a free display itself and writes its number to the pipe.
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) return;
@@ -49,9 +49,9 @@ XSession::XSession() {
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e);
     // -noreset: the server keeps its resources between the program's runs.
-    server_ = spawn(
-        {"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", "1600x1200x24"},
-        env, &actions);
+    server_ =
+        spawn({"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0", screen},
+              env, &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(pipe_fds[1]);
     std::string number;

@@ -16,7 +16,9 @@ namespace vyk {
 
 class XSession {
   public:
-    XSession();  // starts Xvfb on a free display; display() is empty when that failed
+    // Starts Xvfb on a free display with one screen of `screen` (width x height x depth);
+    // display() is empty when that failed.
+    explicit XSession(const std::string& screen = "1600x1200x24");
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;

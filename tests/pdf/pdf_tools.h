@@ -14,6 +14,9 @@ struct CommandResult {
     std::string output;  // standard output and standard error together
 };
 
+// One argument for the POSIX shell, quoted so that it stays one word and runs nothing.
+std::string shell_quote(const std::string& argument);
+
 // Runs the program with these arguments, each passed as it is.
 CommandResult run_command(const std::vector<std::string>& argv);
 

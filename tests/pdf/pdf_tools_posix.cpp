@@ -11,14 +11,12 @@
 
 namespace vyk {
 
-namespace {
 std::string shell_quote(const std::string& argument) {
     std::string quoted = "'";
     for (char c : argument)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
-}  // namespace
 
 CommandResult run_command(const std::vector<std::string>& argv) {
     std::string line;
