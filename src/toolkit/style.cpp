@@ -33,6 +33,8 @@ ImGuiStyle imgui_style(const ToolkitStyle& settings, bool dark, float content_sc
     colors[ImGuiCol_TextSelectedBg] = to_imvec4(settings.selection_fill);
     colors[ImGuiCol_NavHighlight] = to_imvec4(settings.selection_stroke);
     colors[ImGuiCol_WindowBg] = to_imvec4(settings.panel_fill);
+    // Menus, combo lists and hover texts hide what lies below them, as a native program's do.
+    colors[ImGuiCol_PopupBg].w = 1.0f;
     return style;
 }
 

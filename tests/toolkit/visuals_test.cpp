@@ -73,6 +73,7 @@ TEST(Style, TheStyleTableInTheGuiLibrary) {
         EXPECT_TRUE(same_color(style.Colors[ImGuiCol_FrameBg], settings.inactive_fill));
         EXPECT_TRUE(same_color(style.Colors[ImGuiCol_Header], settings.selection_fill));
         EXPECT_TRUE(same_color(style.Colors[ImGuiCol_WindowBg], settings.panel_fill));
+        EXPECT_EQ(style.Colors[ImGuiCol_PopupBg].w, 1.0f) << "menus are not see-through";
     }
     // Points become pixels of the content scale, the outline included.
     const ImGuiStyle scaled = imgui_style(light_settings(), false, 2.0f);
