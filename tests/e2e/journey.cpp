@@ -193,6 +193,19 @@ bool Journey::wait_for_change(const PageImage& before, std::chrono::seconds limi
         "a change", [&](const PageImage& now) { return now.samples != before.samples; }, limit);
 }
 
+bool Journey::wait_for_still(std::chrono::seconds limit) {
+    PageImage before = shot();
+    return wait_for(
+        "a still picture",
+        [&](const PageImage& now) {
+            std::this_thread::sleep_for(300ms);
+            const bool same = now.samples == before.samples;
+            before = now;
+            return same;
+        },
+        limit);
+}
+
 fs::path Journey::keep(const PageImage& shot, const std::string& name) const {
     const fs::path folder = fs::path(VYK_BINARY_DIR) / "e2e-pictures";
     fs::create_directories(folder);
@@ -201,8 +214,8 @@ fs::path Journey::keep(const PageImage& shot, const std::string& name) const {
     return path;
 }
 
-std::vector<ScreenWord> Journey::words(const PageImage& shot,
-                                       std::optional<ScreenRect> region) const {
+std::vector<ScreenWord> Journey::words(const PageImage& shot, std::optional<ScreenRect> region,
+                                       int page_segmentation) const {
     const ScreenRect r =
         clamp_to(shot, region.value_or(ScreenRect{0, 0, int(shot.width), int(shot.height)}));
     if (r.width <= 0 || r.height <= 0) return {};
@@ -228,6 +241,32 @@ std::vector<ScreenWord> Journey::words(const PageImage& shot,
         found.push_back({fields[11], {r.x + at(6), r.y + at(7), at(8), at(9)}});
     }
     return in_reading_order(std::move(found));
+}
+
+std::vector<ScreenWord> Journey::words_by_line(const PageImage& shot, ScreenRect region) const {
+    region = clamp_to(shot, region);
+    const Rgb fill = pixel(shot, region.x + 2, region.y + 2);
+    const auto busy = [&](int y) {
+        for (int x = region.x; x < region.x + region.width; ++x)
+            if (!near(pixel(shot, x, y), fill, 8)) return true;
+        return false;
+    };
+    std::vector<ScreenWord> found;
+    int start = -1;
+    for (int y = region.y; y <= region.y + region.height; ++y) {
+        const bool row = y < region.y + region.height && busy(y);
+        if (row && start < 0) start = y;
+        if (!row && start >= 0) {
+            if (y - start >= 6) {
+                // One line of text (7), a little of the fill around it.
+                const ScreenRect band{region.x, start - 3, region.width, y - start + 6};
+                for (ScreenWord& word : words(shot, band, 7))
+                    found.push_back(std::move(word));
+            }
+            start = -1;
+        }
+    }
+    return found;
 }
 
 std::optional<ScreenRect> Journey::find_word(const PageImage& shot, const std::string& text,

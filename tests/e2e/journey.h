@@ -75,12 +75,20 @@ class Journey {
                   std::chrono::seconds limit = STATE_LIMIT);
     // Waits until the window shows anything other than `before` (a click's answer).
     bool wait_for_change(const PageImage& before, std::chrono::seconds limit = STATE_LIMIT);
+    // Waits until the window shows the same picture twice, a moment apart: the layout has
+    // settled after a change (a grown tool bar moves everything below it a frame later) and a
+    // hover text has come up.
+    bool wait_for_still(std::chrono::seconds limit = STATE_LIMIT);
     // Keeps a picture for a look at it; its path.
     std::filesystem::path keep(const PageImage& shot, const std::string& name) const;
 
     // The words on the window inside `region` (all of it when none), as Tesseract reads them.
     std::vector<ScreenWord> words(const PageImage& shot,
-                                  std::optional<ScreenRect> region = std::nullopt) const;
+                                  std::optional<ScreenRect> region = std::nullopt,
+                                  int page_segmentation = 11) const;
+    // The same, read line by line: each band of rows with anything on the panel's fill on its own,
+    // which reads a crowded tool bar better than the whole at once.
+    std::vector<ScreenWord> words_by_line(const PageImage& shot, ScreenRect region) const;
     // The first word that starts with `text`, searched from the top left.
     std::optional<ScreenRect> find_word(const PageImage& shot, const std::string& text,
                                         std::optional<ScreenRect> region = std::nullopt) const;
