@@ -1,6 +1,9 @@
 #include "pdf/export_pdf.h"
 
 #include <algorithm>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "i18n/path_text.h"
 #include "i18n/translate.h"
@@ -36,6 +39,31 @@ std::vector<SharedImage> burn_in_all(const std::vector<JobPage>& pages) {
 int clamp_quality(std::uint8_t quality) {
     return std::clamp(int(quality), 1, 100);
 }
+
+// The pages' JPEGs and their text. The engine recognises the text in processes of its own, so
+// the JPEGs are encoded meanwhile on a thread beside it; neither needs the other's result.
+std::pair<Result<std::vector<PageJpeg>>, OcrResult> encode_and_recognize(
+    const std::vector<SharedImage>& burned, int quality,
+    const std::optional<std::string>& ocr_language) {
+    if (!ocr_language) {
+        return {encode_page_jpegs(burned, quality),
+                OcrResult{PageWords(burned.size()), std::nullopt}};
+    }
+    std::optional<Result<std::vector<PageJpeg>>> jpegs;
+    std::thread encoder;
+    try {
+        encoder = std::thread([&] { jpegs = encode_page_jpegs(burned, quality); });
+    } catch (const std::system_error&) {
+        // no thread to spare: one after the other
+    }
+    OcrResult text = recognize_text(burned, *ocr_language);
+    if (encoder.joinable()) {
+        encoder.join();
+    } else {
+        jpegs = encode_page_jpegs(burned, quality);
+    }
+    return {std::move(*jpegs), std::move(text)};
+}
 }  // namespace
 
 Result<ExportSuccess> export_pdf(const std::vector<JobPage>& pages, std::uint8_t jpeg_quality,
@@ -44,12 +72,10 @@ Result<ExportSuccess> export_pdf(const std::vector<JobPage>& pages, std::uint8_t
                                  const std::filesystem::path& path) {
     std::vector<SharedImage> burned = burn_in_all(pages);
 
-    OcrResult text = ocr_language ? recognize_text(burned, *ocr_language)
-                                  : OcrResult{PageWords(pages.size()), std::nullopt};
-
-    auto prepared = prepare_pages(pages, burned, text.words, clamp_quality(jpeg_quality));
-    if (!prepared) return std::unexpected(prepared.error());
+    auto [jpegs, text] = encode_and_recognize(burned, clamp_quality(jpeg_quality), ocr_language);
     burned.clear();  // the burned copies are in the JPEGs now
+    if (!jpegs) return std::unexpected(jpegs.error());
+    std::vector<PreparedPage> prepared = prepare_pages(pages, std::move(*jpegs), text.words);
 
     std::string title = path_text(path.stem());
 
@@ -60,7 +86,7 @@ Result<ExportSuccess> export_pdf(const std::vector<JobPage>& pages, std::uint8_t
         encryption = std::move(*state);
     }
 
-    auto bytes = assemble_pdf(std::move(*prepared), title, encryption);
+    auto bytes = assemble_pdf(std::move(prepared), title, encryption);
     if (!bytes) return std::unexpected(bytes.error());
 
     if (auto replaced = platform::replace_file(path, *bytes); !replaced) {

@@ -42,18 +42,16 @@ const std::string* strip_error(
 }
 
 // One page's share of the work: its strips, encoded by whichever workers take them, and the
-// prepared page that the worker finishing the last strip makes of them.
+// JPEG that the worker finishing the last strip joins them into.
 struct PageWork {
-    const JobPage* page = nullptr;
     const PageImage* image = nullptr;  // burned
-    const std::vector<OcrWord>* words = nullptr;
     JpegStrips plan;
     std::vector<std::optional<Result<std::vector<std::uint8_t>>>> strips;
     std::atomic<std::uint32_t> remaining{0};
-    std::optional<Result<PreparedPage>> result;
+    std::optional<Result<PageJpeg>> result;
 };
 
-Result<PreparedPage> finish_page(PageWork& work) {
+Result<PageJpeg> finish_page(PageWork& work) {
     if (const std::string* error = strip_error(work.strips)) return std::unexpected(*error);
     std::vector<std::vector<std::uint8_t>> strips;
     strips.reserve(work.strips.size());
@@ -63,28 +61,17 @@ Result<PreparedPage> finish_page(PageWork& work) {
     const PageImage& image = *work.image;
     auto jpeg = join_jpeg_strips(std::move(strips), image.width, image.height, work.plan);
     if (!jpeg) return std::unexpected(jpeg.error());
-    PageSizePoints size = page_size_points(image.width, image.height, work.page->dpi);
-    return PreparedPage{
-        std::move(*jpeg),
-        build_page_content(*work.words, work.page->annotations, size.width, size.height),
-        image.width,
-        image.height,
-        work.page->dpi,
-        is_gray(image.format)};
+    return PageJpeg{std::move(*jpeg), image.width, image.height, is_gray(image.format)};
 }
 
 // Every strip of every page is one task, numbered in page order and strip order.
 class StripTasks {
   public:
-    StripTasks(const std::vector<JobPage>& pages, const std::vector<SharedImage>& burned,
-               const std::vector<std::vector<OcrWord>>& words)
-        : work_(pages.size()) {
-        first_task_.reserve(pages.size());
-        for (std::size_t i = 0; i < pages.size(); ++i) {
+    explicit StripTasks(const std::vector<SharedImage>& burned) : work_(burned.size()) {
+        first_task_.reserve(burned.size());
+        for (std::size_t i = 0; i < burned.size(); ++i) {
             PageWork& work = work_[i];
-            work.page = &pages[i];
             work.image = burned[i].get();
-            work.words = &words[i];
             work.plan = plan_jpeg_strips(work.image->width, work.image->height);
             work.strips.resize(work.plan.count);
             work.remaining = work.plan.count;
@@ -114,11 +101,11 @@ class StripTasks {
         return ok;
     }
 
-    // The prepared pages, or the first failure in page order. Tasks are taken in order, so
+    // The pages' JPEGs, or the first failure in page order. Tasks are taken in order, so
     // every page before a failing strip's page was taken whole and is finished.
-    Result<std::vector<PreparedPage>> collect() {
-        std::vector<PreparedPage> prepared;
-        prepared.reserve(work_.size());
+    Result<std::vector<PageJpeg>> collect() {
+        std::vector<PageJpeg> jpegs;
+        jpegs.reserve(work_.size());
         for (PageWork& work : work_) {
             if (!work.result) {
                 if (const std::string* error = strip_error(work.strips)) {
@@ -127,9 +114,9 @@ class StripTasks {
                 return std::unexpected("page preparation stopped");  // after a failure only
             }
             if (!*work.result) return std::unexpected(work.result->error());
-            prepared.push_back(std::move(**work.result));
+            jpegs.push_back(std::move(**work.result));
         }
-        return prepared;
+        return jpegs;
     }
 
   private:
@@ -139,11 +126,9 @@ class StripTasks {
 };
 }  // namespace
 
-Result<std::vector<PreparedPage>> prepare_pages(const std::vector<JobPage>& pages,
-                                                const std::vector<SharedImage>& burned,
-                                                const std::vector<std::vector<OcrWord>>& words,
+Result<std::vector<PageJpeg>> encode_page_jpegs(const std::vector<SharedImage>& burned,
                                                 int quality) {
-    StripTasks tasks(pages, burned, words);
+    StripTasks tasks(burned);
     // One worker per core, each taking the next strip in order, so pages finish roughly in
     // order and only a few pages' strips are held at any time. On a failure the workers
     // stop taking strips.
@@ -171,6 +156,31 @@ Result<std::vector<PreparedPage>> prepare_pages(const std::vector<JobPage>& page
     for (std::thread& helper : helpers)
         helper.join();
     return tasks.collect();
+}
+
+std::vector<PreparedPage> prepare_pages(const std::vector<JobPage>& pages,
+                                        std::vector<PageJpeg> jpegs,
+                                        const std::vector<std::vector<OcrWord>>& words) {
+    std::vector<PreparedPage> prepared;
+    prepared.reserve(pages.size());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        PageJpeg& jpeg = jpegs[i];
+        PageSizePoints size = page_size_points(jpeg.width, jpeg.height, pages[i].dpi);
+        prepared.push_back(PreparedPage{
+            std::move(jpeg.jpeg),
+            build_page_content(words[i], pages[i].annotations, size.width, size.height), jpeg.width,
+            jpeg.height, pages[i].dpi, jpeg.gray});
+    }
+    return prepared;
+}
+
+Result<std::vector<PreparedPage>> prepare_pages(const std::vector<JobPage>& pages,
+                                                const std::vector<SharedImage>& burned,
+                                                const std::vector<std::vector<OcrWord>>& words,
+                                                int quality) {
+    auto jpegs = encode_page_jpegs(burned, quality);
+    if (!jpegs) return std::unexpected(jpegs.error());
+    return prepare_pages(pages, std::move(*jpegs), words);
 }
 
 }  // namespace vyk

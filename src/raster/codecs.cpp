@@ -1,8 +1,10 @@
 #include "raster/codecs.h"
 
 #include <algorithm>
+#include <fstream>
 #include <new>
 
+#include "platform/whole_file.h"
 #include "raster/decoders.h"
 
 namespace vyk {
@@ -61,6 +63,39 @@ Result<PageImage> decode_image(std::span<const std::uint8_t> bytes,
     } catch (const std::bad_alloc&) {
         return std::unexpected("not enough memory to decode the image");
     }
+}
+
+namespace {
+// The first SIGNATURE_BYTES of a file, or fewer when it is shorter.
+std::vector<std::uint8_t> signature_of(const std::filesystem::path& path) {
+    std::vector<std::uint8_t> first(SIGNATURE_BYTES);
+    std::ifstream file(path, std::ios::binary);
+    file.read(reinterpret_cast<char*>(first.data()), std::streamsize(first.size()));
+    first.resize(std::size_t(std::max<std::streamsize>(file.gcount(), 0)));
+    return first;
+}
+}  // namespace
+
+Result<PageImage> decode_image_file(const std::filesystem::path& path) {
+    const char* unreadable = "file unreadable";
+#ifndef _WIN32
+    std::error_code error;
+    // Looked at before opening, as for a whole file: a FIFO would already block the opening.
+    if (!std::filesystem::is_regular_file(path, error)) return std::unexpected(unreadable);
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > MAX_IMAGE_FILE_BYTES) return std::unexpected(unreadable);
+    if (detect_image_format(signature_of(path), path) == ImageFormat::Tiff) {
+        try {
+            return decode_tiff_file(path, size);
+        } catch (const std::bad_alloc&) {
+            return std::unexpected("not enough memory to decode the image");
+        }
+    }
+#endif
+    const std::optional<std::vector<std::uint8_t>> bytes =
+        platform::read_whole_file(path, MAX_IMAGE_FILE_BYTES);
+    if (!bytes) return std::unexpected(unreadable);
+    return decode_image(*bytes, path);
 }
 
 }  // namespace vyk

@@ -1,7 +1,8 @@
-// TIFF through libtiff, read from and written to memory. The common layouts (grey or RGB, with
-// or without alpha, 8 or 16 bits, in strips) are read as they are stored; every other layout
-// that libtiff can render (palettes, bilevel, YCbCr, CMYK, tiles, separate planes) comes
-// through its RGBA interface as Rgba8. Only the first page of a file is read.
+// TIFF through libtiff, read from and written to memory, or read straight from a file. The common
+// layouts (grey or RGB, with or without alpha, 8 or 16 bits, in strips) are read as they are
+// stored; every other layout that libtiff can render (palettes, bilevel, YCbCr, CMYK, tiles,
+// separate planes) comes through its RGBA interface as Rgba8. Only the first page of a file is
+// read.
 
 #include <tiffio.h>
 
@@ -107,13 +108,20 @@ using TiffHandle = std::unique_ptr<TIFF, TiffClose>;
 // largest picture we decode is damage, not data.
 constexpr tmsize_t MAX_TIFF_ALLOCATION = tmsize_t(MAX_DECODED_SAMPLES) * 2;
 
-TiffHandle open_tiff(MemoryFile& file, const char* mode, TiffMessage& message) {
-    const std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(
-        TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
-    if (!options) return nullptr;
+using TiffOptions = std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)>;
+
+TiffOptions tiff_options(TiffMessage& message) {
+    TiffOptions options(TIFFOpenOptionsAlloc(), TIFFOpenOptionsFree);
+    if (!options) return options;
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), on_tiff_error, &message);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), on_tiff_warning, nullptr);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), MAX_TIFF_ALLOCATION);
+    return options;
+}
+
+TiffHandle open_tiff(MemoryFile& file, const char* mode, TiffMessage& message) {
+    const TiffOptions options = tiff_options(message);
+    if (!options) return nullptr;
     return TiffHandle(TIFFClientOpenExt("memory", mode, &file, read_memory, write_memory,
                                         seek_memory, close_memory, size_memory, map_memory,
                                         unmap_nothing, options.get()));
@@ -176,14 +184,26 @@ void invert_grey(PageImage& image) {
     }
 }
 
+// The rows an uncompressed file can hold at most: no more than its bytes make up. Room for them
+// is taken at once, so the pixels are not moved as they grow (a scanned page arrives so).
+std::uint32_t rows_held(TIFF* tiff, const TiffLayout& layout, std::size_t row_bytes,
+                        std::uint64_t file_bytes) {
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    if (compression != COMPRESSION_NONE || row_bytes == 0) return 0;
+    return std::uint32_t(std::min<std::uint64_t>(layout.height, file_bytes / row_bytes));
+}
+
 Result<PageImage> read_plain(TIFF* tiff, const TiffLayout& layout, PixelFormat format,
-                             const TiffMessage& message) {
+                             const TiffMessage& message, std::uint64_t file_bytes) {
     // The rows are kept as they arrive: compressed strips may declare far more rows than they
     // hold.
     PageImage image = make_image(format, layout.width, 0);
     if (TIFFScanlineSize(tiff) != tmsize_t(image.row_bytes())) {
         return std::unexpected("TIFF row size does not match its pixels");
     }
+    image.samples.reserve(std::size_t(rows_held(tiff, layout, image.row_bytes(), file_bytes)) *
+                          image.row_bytes());
     for (std::uint32_t y = 0; y < layout.height; ++y) {
         if (TIFFReadScanline(tiff, append_rows(image, 1, layout.height), y) < 0) {
             return failure(message, "TIFF row unreadable");
@@ -251,12 +271,9 @@ Result<PageImage> read_through_rgba(TIFF* tiff, const TiffLayout& layout,
     return image;
 }
 
-}  // namespace
-
-Result<PageImage> decode_tiff(std::span<const std::uint8_t> bytes) {
-    TiffMessage message;
-    MemoryFile file{bytes};
-    const TiffHandle tiff = open_tiff(file, "r", message);
+// The first page of an opened file of that many bytes.
+Result<PageImage> decode_opened(const TiffHandle& tiff, const TiffMessage& message,
+                                std::uint64_t file_bytes) {
     if (!tiff) return failure(message, "not a TIFF file");
     const TiffLayout layout = layout_of(tiff.get());
     const std::optional<PixelFormat> plain = plain_format(layout);
@@ -265,9 +282,29 @@ Result<PageImage> decode_tiff(std::span<const std::uint8_t> bytes) {
         !size) {
         return std::unexpected(size.error());
     }
-    if (plain) return read_plain(tiff.get(), layout, *plain, message);
+    if (plain) return read_plain(tiff.get(), layout, *plain, message, file_bytes);
     return read_through_rgba(tiff.get(), layout, message);
 }
+
+}  // namespace
+
+Result<PageImage> decode_tiff(std::span<const std::uint8_t> bytes) {
+    TiffMessage message;
+    MemoryFile file{bytes};
+    const TiffHandle tiff = open_tiff(file, "r", message);
+    return decode_opened(tiff, message, bytes.size());
+}
+
+#ifndef _WIN32
+Result<PageImage> decode_tiff_file(const std::filesystem::path& path, std::uint64_t file_bytes) {
+    TiffMessage message;
+    const TiffOptions options = tiff_options(message);
+    if (!options) return std::unexpected("TIFF reader could not start");
+    // libtiff maps the file and reads its strips in place.
+    const TiffHandle tiff(TIFFOpenExt(path.c_str(), "r", options.get()));
+    return decode_opened(tiff, message, file_bytes);
+}
+#endif
 
 Result<std::vector<std::uint8_t>> encode_tiff(const PageImage& rgba8) {
     if (rgba8.format != PixelFormat::Rgba8)

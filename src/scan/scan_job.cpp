@@ -11,7 +11,6 @@
 #include "i18n/utf8.h"
 #include "jobs/job_thread.h"
 #include "platform/temp_folder.h"
-#include "platform/whole_file.h"
 #include "raster/codecs.h"
 #include "raster/convert.h"
 #include "scan/demo_page.h"
@@ -162,10 +161,7 @@ void ScanRun::handle_line(std::string_view line) {
 void ScanRun::handle_page(std::string_view path_field, std::optional<std::string_view> dpi_field) {
     std::filesystem::path path = text_path(path_field);
     float dpi = page_dpi(dpi_field, job_.options.dpi);
-    std::optional<std::vector<std::uint8_t>> bytes =
-        vyk::platform::read_whole_file(path, MAX_IMAGE_FILE_BYTES);
-    auto decoded = bytes ? decode_image(*bytes, path) : std::unexpected(std::string());
-    bytes.reset();
+    auto decoded = decode_image_file(path);
     if (decoded) {
         PageImage page = convert_for_mode(std::move(*decoded), job_.options.mode);
         if (job_.options.autofix) {

@@ -7,12 +7,14 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 #include <string>
 
 #include "raster/codecs.h"
 #include "support/error_of.h"
 #include "support/image_files.h"
+#include "support/temp_dir.h"
 
 namespace vyk {
 
@@ -113,6 +115,44 @@ TEST(DecodeTiff, ReadsStoredLayoutsAndRendersTheRest) {
     ASSERT_EQ(palette.format, PixelFormat::Rgba8);
     for (std::size_t p = 0; p < 12; ++p)
         EXPECT_EQ(palette.samples[p * 4 + 1], grey.samples[p]);
+}
+
+// A file decodes as its bytes do, TIFF read in place or not; damage and what is no regular file
+// fail as they would.
+TEST(DecodeImageFile, DecodesAsItsBytesDo) {
+    const TempDir folder;
+    const PageImage rgb = test_pattern(PixelFormat::Rgb8, 21, 9);
+    const PageImage grey = test_pattern(PixelFormat::Gray8, 6, 2);
+    const std::pair<const char*, Bytes> files[] = {
+        {"strips.tif", make_tiff(rgb, TiffLayout::Strips)},
+        {"tiles.tif", make_tiff(rgb, TiffLayout::Tiles)},
+        {"white.tif", make_tiff(grey, TiffLayout::MinIsWhite)},
+        {"palette.tif", make_tiff(grey, TiffLayout::Palette)},
+        {"page.png", make_png(rgb)},
+    };
+    const auto expect_same_result = [&](const char* name, const Bytes& bytes) {
+        write_file(folder / name, bytes);
+        auto from_file = decode_image_file(folder / name);
+        auto from_bytes = decode_image(bytes, name);
+        ASSERT_EQ(from_file.has_value(), from_bytes.has_value());
+        if (from_bytes) {
+            expect_same_pixels(*from_file, *from_bytes);
+        } else {
+            EXPECT_EQ(from_file.error(), from_bytes.error());
+        }
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        expect_same_result(name, bytes);
+        expect_same_result(name, Bytes(bytes.begin(), bytes.begin() + 8));
+        expect_same_result(name, Bytes(bytes.begin(), bytes.end() - 40));
+    }
+    EXPECT_EQ(error_of(decode_image_file(folder / "missing.tif")), "file unreadable");
+    EXPECT_EQ(error_of(decode_image_file(folder.path())), "file unreadable");
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo((folder / "pipe.tif").c_str(), 0600), 0);
+    EXPECT_EQ(error_of(decode_image_file(folder / "pipe.tif")), "file unreadable");
+#endif
 }
 
 TEST(DecodeBmp, ReadsTwentyFourAndThirtyTwoBits) {
