@@ -39,6 +39,10 @@ float edge_depth(const ScreenRect& visible) {
     return 0;
 }
 
+ImGuiID goal_key() {
+    return ImGui::GetID("##scroll_goal");
+}
+
 }  // namespace
 
 ScreenRect begin_vertical_scroll_area(const char* id, float content_width, bool edge_scroll,
@@ -57,7 +61,7 @@ ScreenRect begin_vertical_scroll_area(const char* id, float content_width, bool 
     const ScreenRect visible{area->InnerRect.Min, area->InnerRect.Max};
     const ImGuiIO& io = ImGui::GetIO();
     ImGuiStorage* storage = ImGui::GetStateStorage();
-    const ImGuiID goal_id = ImGui::GetID("##scroll_goal");
+    const ImGuiID goal_id = goal_key();
     const ImGuiID placed_id = ImGui::GetID("##scroll_placed");
     const float scroll = area->Scroll.y;
     float goal = storage->GetFloat(goal_id, scroll);
@@ -94,6 +98,23 @@ ScreenRect begin_vertical_scroll_area(const char* id, float content_width, bool 
     storage->SetFloat(goal_id, goal);
     storage->SetFloat(placed_id, next);
     return visible;
+}
+
+void scroll_into_view(const ScreenRect& item, const UiContext& ui) {
+    ImGuiWindow* area = ImGui::GetCurrentWindow();
+    const ImRect visible = area->InnerRect;
+    float goal = area->Scroll.y;
+    if (item.min.y < visible.Min.y) {
+        goal -= visible.Min.y - item.min.y;
+    } else if (item.max.y > visible.Max.y) {
+        goal += std::min(item.max.y - visible.Max.y, item.min.y - visible.Min.y);
+    } else {
+        return;
+    }
+    // Not held to this frame's scroll range: an item added in this frame lies beyond it, and the
+    // next frame's range, which holds it, limits the goal.
+    ImGui::GetStateStorage()->SetFloat(goal_key(), goal);
+    ui.request_repaint();
 }
 
 void end_vertical_scroll_area() {

@@ -20,4 +20,8 @@ ScreenRect begin_vertical_scroll_area(const char* id, float content_width, bool 
                                       const UiContext& ui);
 void end_vertical_scroll_area();
 
+// Between the two: glides the area, from the next frame on, so that `item` (in screen
+// coordinates of this frame) lies wholly within its visible part; nothing when it does already.
+void scroll_into_view(const ScreenRect& item, const UiContext& ui);
+
 }  // namespace vyk

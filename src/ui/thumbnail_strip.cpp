@@ -154,6 +154,18 @@ void follow_drag(App& app, const StripFrame& frame, const ScreenRect& visible) {
     app.dragged_page.reset();
 }
 
+// A page that became current by other means than the pointer (the arrow keys, a scan, a delete)
+// is brought into view, as a list does with its current item; the page shown is the strip's own
+// state, kept with its scroll offset.
+void keep_current_page_in_view(const App& app, const StripFrame& frame, const UiContext& ui) {
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID key = ImGui::GetID("##page_in_view");
+    const int current = int(app.current_page);
+    if (storage->GetInt(key, -1) == current) return;
+    storage->SetInt(key, current);
+    if (app.current_page < frame.cells.size()) scroll_into_view(frame.cells[app.current_page], ui);
+}
+
 }  // namespace
 
 void thumbnail_panel(App& app, const UiContext& ui) {
@@ -173,6 +185,7 @@ void thumbnail_panel(App& app, const UiContext& ui) {
     const ScreenRect visible = begin_vertical_scroll_area("##thumbnails", pt(CELL_WIDTH_PT),
                                                           app.dragged_page.has_value(), ui);
     thumbnail_strip(app.pages, app.current_page, frame);
+    if (!app.dragged_page) keep_current_page_in_view(app, frame, ui);
     end_vertical_scroll_area();
 
     if (frame.clicked) {

@@ -214,8 +214,8 @@ fs::path Journey::keep(const PageImage& shot, const std::string& name) const {
     return path;
 }
 
-std::vector<ScreenWord> Journey::words(const PageImage& shot, std::optional<ScreenRect> region,
-                                       int page_segmentation) const {
+std::vector<ScreenWord> Journey::words(const PageImage& shot,
+                                       std::optional<ScreenRect> region) const {
     const ScreenRect r =
         clamp_to(shot, region.value_or(ScreenRect{0, 0, int(shot.width), int(shot.height)}));
     if (r.width <= 0 || r.height <= 0) return {};
@@ -258,9 +258,9 @@ std::vector<ScreenWord> Journey::words_by_line(const PageImage& shot, ScreenRect
         if (row && start < 0) start = y;
         if (!row && start >= 0) {
             if (y - start >= 6) {
-                // One line of text (7), a little of the fill around it.
+                // The band with a little of the fill around it.
                 const ScreenRect band{region.x, start - 3, region.width, y - start + 6};
-                for (ScreenWord& word : words(shot, band, 7))
+                for (ScreenWord& word : words(shot, band))
                     found.push_back(std::move(word));
             }
             start = -1;

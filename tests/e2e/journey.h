@@ -84,8 +84,7 @@ class Journey {
 
     // The words on the window inside `region` (all of it when none), as Tesseract reads them.
     std::vector<ScreenWord> words(const PageImage& shot,
-                                  std::optional<ScreenRect> region = std::nullopt,
-                                  int page_segmentation = 11) const;
+                                  std::optional<ScreenRect> region = std::nullopt) const;
     // The same, read line by line: each band of rows with anything on the panel's fill on its own,
     // which reads a crowded tool bar better than the whole at once.
     std::vector<ScreenWord> words_by_line(const PageImage& shot, ScreenRect region) const;

@@ -25,15 +25,16 @@ TEST(SaneJourney, FeederScanAndCancel) {
     const auto first = scan_until(journey, 1);
     ASSERT_TRUE(first);
     report_figure("click_to_first_sane_page_s", first->count());
-    // scanimage alone with the options the scan script gives it for these settings.
+    // The test feeder holds ten sheets; the run ends with its summary in the status line.
+    ASSERT_TRUE(journey.wait_for_word("Weitere", bottom_panel));
+    EXPECT_EQ(counted_pages(journey, journey.shot()), 10u);
+    // scanimage alone with the options the scan script gives it for these settings, once the
+    // program's own run has ended.
     if (const auto alone = scanimage_alone_seconds(
             journey.home() / "sane", journey.home() / "alone",
             {"--source=Automatic Document Feeder", "--mode=Gray", "--resolution=150", "-l", "0",
              "-t", "0", "-x", "8.27in", "-y", "11.69in", "--batch-count=1"}))
         report_figure("click_to_first_sane_page_ratio", first->count() / *alone);
-    // The test feeder holds ten sheets; the run ends with its summary in the status line.
-    ASSERT_TRUE(journey.wait_for_word("Weitere", bottom_panel));
-    EXPECT_EQ(counted_pages(journey, journey.shot()), 10u);
 
     // At 300 dpi a sheet takes long enough to cancel the run after its first one.
     ASSERT_TRUE(choose_in_combo(journey, "Auflösung", "300"));

@@ -400,4 +400,39 @@ TEST_F(StripTest, TheWheelGlidesToItsStepInsteadOfJumping) {
     EXPECT_EQ(harness.backend().repaints, repaints);
 }
 
+TEST_F(StripTest, APageThatBecomesCurrentIsBroughtIntoView) {
+    make_pages(12);
+    frame();
+    EXPECT_EQ(strip_scroll(), 0);
+    const float visible = 1300 - 2 * pt(PANEL_MARGIN);
+    // The last page made current (as the arrow keys or a scan do): the strip glides down until
+    // the whole cell is in sight, and stays there.
+    app.current_page = 11;
+    harness.frames(60, [&] { build(); });
+    const float bottom_of_last = cell_top(11) + pt(CELL_HEIGHT_PT) - pt(PANEL_MARGIN);
+    EXPECT_NEAR(strip_scroll(), bottom_of_last - visible, 1.0f);
+    // Scrolled away by the wheel, the strip is left where the user put it.
+    harness.move_pointer(ImVec2(pt(88), 300));
+    harness.io().MouseWheel = 1;
+    harness.frames(60, [&] { build(); });
+    const float scrolled = strip_scroll();
+    EXPECT_LT(scrolled, bottom_of_last - visible - 1);
+    harness.frames(10, [&] { build(); });
+    EXPECT_EQ(strip_scroll(), scrolled);
+    // Back to the first page: the strip glides to the top.
+    app.current_page = 0;
+    harness.frames(60, [&] { build(); });
+    EXPECT_EQ(strip_scroll(), 0);
+    // A page added at the end and made current in one frame, as a scanned page is, lies beyond
+    // the scroll range of that frame; the strip still goes all the way to it.
+    Page added = std::move(app.pages.back());
+    app.pages.pop_back();
+    app.current_page = 10;
+    harness.frames(60, [&] { build(); });
+    app.pages.push_back(std::move(added));
+    app.current_page = 11;
+    harness.frames(60, [&] { build(); });
+    EXPECT_NEAR(strip_scroll(), bottom_of_last - visible, 1.0f);
+}
+
 }  // namespace
