@@ -13,6 +13,7 @@
 #include "main/theme_palette.h"
 #include "toolkit/pointer.h"
 #include "toolkit/scale.h"
+#include "ui/widgets.h"
 
 namespace vyk {
 
@@ -42,10 +43,6 @@ struct PageRect {
     ImVec2 to_screen(Point p) const { return {min.x + p.x * size().x, min.y + p.y * size().y}; }
 };
 
-ImU32 color(Rgba8 c) {
-    return IM_COL32(c.r, c.g, c.b, c.a);
-}
-
 // The selection names an annotation of `page` that can be measured: a corrupt one (holding a
 // number that is not finite) gets no frame and is not moved.
 bool selection_on(const App& app, std::size_t page) {
@@ -71,7 +68,7 @@ void draw_selection_frame(ImDrawList& draw, const PageRect& page, const Annotati
     const ImVec2 max = page.to_screen({box.max_x, box.max_y});
     const float grow = pt(SELECTION_GAP_PT) + pt(SELECTION_STROKE_PT) / 2;
     draw.AddRect(ImVec2(min.x - grow, min.y - grow), ImVec2(max.x + grow, max.y + grow),
-                 color(theme_colors().accent), pt(SELECTION_ROUNDING_PT), 0,
+                 im_color(theme_colors().accent), pt(SELECTION_ROUNDING_PT), 0,
                  pt(SELECTION_STROKE_PT));
 }
 

@@ -77,7 +77,8 @@ void end_popup_frame(const PopupFrame& frame) {
             IM_COL32(0, 0, 0, SHADOW_ALPHA), frame.rounding + grow);
     }
     draw->PopClipRect();
-    draw->AddRectFilled(frame.outer_min, max, ImGui::GetColorU32(ImGuiCol_WindowBg), frame.rounding);
+    draw->AddRectFilled(frame.outer_min, max, ImGui::GetColorU32(ImGuiCol_WindowBg),
+                        frame.rounding);
     if (style.WindowBorderSize > 0) {
         draw->AddRect(frame.outer_min, max, ImGui::GetColorU32(ImGuiCol_Border), frame.rounding, 0,
                       style.WindowBorderSize);

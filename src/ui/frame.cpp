@@ -26,13 +26,9 @@ ImU32 by_theme(ImU32 dark, ImU32 light) {
     return DARK_MODE.load(std::memory_order_relaxed) ? dark : light;
 }
 
-ImU32 color(Rgba8 c) {
-    return IM_COL32(c.r, c.g, c.b, c.a);
-}
-
 // The four panels in their layout order; their contents come with the panels' own code.
 void lay_out_panels(App& app, const UiContext& ui) {
-    const ImU32 panel_fill = color(theme_colors().panel_fill);
+    const ImU32 panel_fill = im_color(theme_colors().panel_fill);
 
     begin_top_panel("##top_panel", {14, 10}, panel_fill);
     tool_bar_panel(app, ui);

@@ -18,6 +18,7 @@
 #include "toolkit/scale.h"
 #include "toolkit/visuals.h"
 #include "ui/busy_overlay.h"
+#include "ui/widgets.h"
 
 namespace vyk {
 
@@ -29,10 +30,6 @@ constexpr float BUSY_OVERLAY_LEFT_PT = 130, BUSY_OVERLAY_UP_PT = 50;
 
 bool dark() {
     return DARK_MODE.load(std::memory_order_relaxed) != 0;
-}
-
-ImU32 color(Rgba8 c) {
-    return IM_COL32(c.r, c.g, c.b, c.a);
 }
 
 // ---- the page ----------------------------------------------------------------------------------
@@ -152,12 +149,13 @@ void empty_view() {
         box(left + pt(15), top + pt(line.t), left + pt(15 + line.width), top + pt(line.t + 5), 2,
             IM_COL32(212, 212, 212, 255));
     }
-    box(left + pt(15), top + pt(12), left + pt(45), top + pt(19), 2, color(theme_colors().accent));
+    box(left + pt(15), top + pt(12), left + pt(45), top + pt(19), 2,
+        im_color(theme_colors().accent));
     box(cx - pt(74), py + pt(5), cx + pt(74), py + pt(31), 8, accent_share(0.15f, 38));
     box(cx - pt(66), py + pt(13), cx + pt(66), py + pt(23), 5, accent_share(0.75f, 191));
 
     const ImU32 heading = dark() ? IM_COL32(225, 225, 225, 255) : IM_COL32(60, 60, 60, 255);
-    const ImU32 muted = color(theme_colors().muted_text);
+    const ImU32 muted = im_color(theme_colors().muted_text);
     centred_text(draw, "Noch keine Seiten", ImVec2(cx, cy + pt(28)), 20, heading);
     centred_text(draw, "Dokument einlegen und oben auf „Scannen“ klicken.", ImVec2(cx, cy + pt(58)),
                  14, muted);
