@@ -53,25 +53,23 @@ class RedirectedDocuments {
 };
 }  // namespace
 
-TEST(DocumentsFolder, IsTheKnownFolderWhereverItWasMovedTo) {
+// One test for both cases: they change the same value of the user's registry, and the test
+// programs of one folder run side by side.
+TEST(DocumentsFolder, IsTheKnownFolderWhereverItWasMovedToElseTheProfilesFolder) {
     TempDir profile, moved;
     std::filesystem::create_directory(profile / "Documents");
     ScopedEnv env;
     env.set("USERPROFILE", profile.path().string());
-
-    RedirectedDocuments redirected(moved.path());
-    ASSERT_EQ(platform::known_documents_folder(), moved.path());
-    EXPECT_EQ(default_documents_folder(), moved.path());
-}
-
-TEST(DocumentsFolder, FallsBackToTheProfilesFolderWhenTheKnownOneIsMissing) {
-    TempDir profile, moved;
-    std::filesystem::create_directory(profile / "Documents");
-    ScopedEnv env;
-    env.set("USERPROFILE", profile.path().string());
-
-    RedirectedDocuments redirected(moved / "gone");
-    EXPECT_EQ(default_documents_folder(), profile / "Documents");
+    {
+        RedirectedDocuments redirected(moved.path());
+        ASSERT_EQ(platform::known_documents_folder(), moved.path());
+        EXPECT_EQ(default_documents_folder(), moved.path());
+    }
+    {
+        // A known folder that is missing falls back to the profile's Documents.
+        RedirectedDocuments redirected(moved / "gone");
+        EXPECT_EQ(default_documents_folder(), profile / "Documents");
+    }
 }
 
 }  // namespace vyk
