@@ -8,6 +8,11 @@
 // call at the machine's full width on an idle machine; the parallel decode shows what the
 // machine's load leaves of that. The memory peak of the call is compared with the pages'
 // pixels plus one page per core.
+//
+// The machine's width is how many files' worth of decoding all cores do in one file's time
+// alone: every core decoding that first file at once, cores × one file ÷ their time. With fewer
+// than one file per core's worth, no split of the work reaches the yardstick: the call's bound
+// is cores ÷ width × yardstick.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -77,6 +82,17 @@ double decode_all_in_parallel(const std::vector<fs::path>& files, unsigned cores
     return seconds_since(start);
 }
 
+// Every core decoding the same file at once: the time until the last is done.
+double decode_on_every_core(const fs::path& file, unsigned cores) {
+    const auto start = Clock::now();
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < cores; ++i)
+        threads.emplace_back([&] { decode_one(file); });
+    for (std::thread& thread : threads)
+        thread.join();
+    return seconds_since(start);
+}
+
 void run(bool colour, std::size_t page_count, int rounds, const fs::path& folder) {
     std::vector<fs::path> files;
     std::uint64_t page_bytes = 0;
@@ -95,10 +111,11 @@ void run(bool colour, std::size_t page_count, int rounds, const fs::path& folder
     std::printf("%s: %zu PNG files of %.1f MiB on average, %u cores\n", colour ? "colour" : "grey",
                 page_count, double(fs::file_size(files[0])) / (1 << 20), cores);
 
-    std::vector<double> ratios, parallel_ratios, adds, ones, peaks;
+    std::vector<double> ratios, parallel_ratios, adds, ones, peaks, widths;
     decode_one(files[0]);  // warms the file cache and the allocator
     for (int round = 0; round < rounds; ++round) {
         const double one = decode_one(files[0]);
+        const double width = cores * one / decode_on_every_core(files[0], cores);
         const double parallel = decode_all_in_parallel(files, cores);
         malloc_trim(0);
         App app;
@@ -111,23 +128,26 @@ void run(bool colour, std::size_t page_count, int rounds, const fs::path& folder
         if (app.pages.size() != page_count) std::fprintf(stderr, "pages missing\n");
         const double yardstick = one * double(page_count) / cores;
         std::printf(
-            "  round %d: one file %.3f s, all decoded in parallel %.3f s, added %.3f s; "
-            "yardstick %.3f s, ratio %.3f, ratio to the parallel decode %.3f; "
+            "  round %d: one file %.3f s, width %.1f cores, all decoded in parallel %.3f s, added "
+            "%.3f s; yardstick %.3f s, ratio %.3f, ratio to the parallel decode %.3f; "
             "peak %.0f MiB of %.0f MiB allowed (%.2f)\n",
-            round, one, parallel, add, yardstick, add / yardstick, add / parallel, peak_mib,
+            round, one, width, parallel, add, yardstick, add / yardstick, add / parallel, peak_mib,
             bound_mib, peak_mib / bound_mib);
         ratios.push_back(add / yardstick), adds.push_back(add), ones.push_back(one);
         parallel_ratios.push_back(add / parallel);
         peaks.push_back(peak_mib / bound_mib);
+        widths.push_back(width);
     }
     const Spread r = spread(ratios), a = spread(adds), o = spread(ones), p = spread(peaks);
-    const Spread q = spread(parallel_ratios);
+    const Spread q = spread(parallel_ratios), w = spread(widths);
     std::printf(
         "%s, %d rounds (min / median / max): add ÷ yardstick %.3f / %.3f / %.3f; add ÷ parallel "
         "decode %.3f / %.3f / %.3f; add %.3f / %.3f / %.3f s; one file %.3f / %.3f / %.3f s; "
-        "peak ÷ allowed %.2f / %.2f / %.2f\n",
+        "width %.1f / %.1f / %.1f of %u cores (bound %.2f / %.2f / %.2f × yardstick); peak ÷ "
+        "allowed %.2f / %.2f / %.2f\n",
         colour ? "colour" : "grey", rounds, r.min, r.median, r.max, q.min, q.median, q.max, a.min,
-        a.median, a.max, o.min, o.median, o.max, p.min, p.median, p.max);
+        a.median, a.max, o.min, o.median, o.max, w.min, w.median, w.max, cores, cores / w.max,
+        cores / w.median, cores / w.min, p.min, p.median, p.max);
     for (const fs::path& file : files)
         fs::remove(file);
 }

@@ -2,11 +2,15 @@
 // cores at once (OMP_THREAD_LIMIT=1, one process per core), measured side by side in every
 // round. Usage: bench_ocr_save [pages] [rounds] [lines]
 //
+// A second reference runs Tesseract the same way on the copies the save hands to the engine
+// (scaled to at most 3500 pixels, as the engine must get them): the save's own share of its time
+// is its ratio to that run, while the ratio to the first also holds what the scaling costs the
+// engine.
+//
 // The pages are noisy 300 dpi A4 scans of printed German text, colour and grey in turn, 40 lines
 // each; with `lines` given they are strips of that many lines across the width of A4 (long
-// documents in little time). Their
-// copies for recognition are the pages themselves (no side above 3500 pixels); Tesseract alone
-// reads the same pictures from PNG files written beforehand in their own pixel format. The
+// documents in little time). Tesseract alone reads the same pictures from PNG files written
+// beforehand in their own pixel format. The
 // words the save recognises are summed up in a digest, which must not change with the way the
 // copies are written.
 
@@ -27,6 +31,7 @@
 #include "ocr/recognize_text.h"
 #include "pdf/export_pdf.h"
 #include "raster/codecs.h"
+#include "raster/resize.h"
 #include "support/noisy_scan.h"
 
 namespace vyk {
@@ -72,21 +77,34 @@ int run_benchmark(int argc, char** argv) {
 
     std::vector<JobPage> pages;
     std::vector<SharedImage> images;
-    std::string file_list;
+    std::string file_list, copy_list;
     for (std::size_t i = 0; i < page_count; ++i) {
         PageImage image =
             noisy_scan({.height = height, .colour = i % 2 == 0, .lines = line_count}, i);
         const fs::path file = folder / ("page_" + std::to_string(i) + ".png");
         write_file(file, encode_png(image).value());
         file_list.append("'").append(file.string()).append("' ");
+        const CopySize size = ocr_copy_size(image.width, image.height);
+        const fs::path copy = folder / ("copy_" + std::to_string(i) + ".png");
+        write_file(copy, encode_png(resize_triangle(image, size.width, size.height),
+                                    PngCompression::Stored)
+                             .value());
+        copy_list.append("'").append(copy.string()).append("' ");
         images.push_back(std::make_shared<const PageImage>(std::move(image)));
         pages.push_back({images.back(), 300.0f, {}});
     }
-    const std::string tesseract_alone = "for f in " + file_list +
-                                        "; do printf '%s\\n' \"$f\"; done | OMP_THREAD_LIMIT=1 "
-                                        "xargs -P " +
-                                        std::to_string(cores) +
-                                        " -I{} tesseract {} - -l deu tsv >/dev/null 2>&1";
+    auto tesseract_on = [cores](const std::string& files) {
+        return "for f in " + files +
+               "; do printf '%s\\n' \"$f\"; done | OMP_THREAD_LIMIT=1 xargs -P " +
+               std::to_string(cores) + " -I{} tesseract {} - -l deu tsv >/dev/null 2>&1";
+    };
+    const std::string tesseract_alone = tesseract_on(file_list);
+    const std::string tesseract_on_copies = tesseract_on(copy_list);
+    // Seconds of one run of the command, or a negative number when it failed.
+    auto timed = [](const std::string& command) {
+        const Clock::time_point start = Clock::now();
+        return std::system(command.c_str()) == 0 ? seconds_since(start) : -1.0;
+    };
 
     const Clock::time_point recognition_start = Clock::now();
     const OcrResult recognised = recognize_text(images, "de-DE");
@@ -98,15 +116,15 @@ int run_benchmark(int argc, char** argv) {
         page_count, cores, word_count, digest, recognition);
     if (recognised.warning) std::printf("warning: %s\n", recognised.warning->c_str());
 
-    std::vector<double> save_times, tesseract_times, ratios;
+    std::vector<double> save_times, tesseract_times, copy_times, ratios, copy_ratios;
     for (int round = 0; round < rounds; ++round) {
-        Clock::time_point start = Clock::now();
-        if (std::system(tesseract_alone.c_str()) != 0) {
+        const double alone = timed(tesseract_alone);
+        const double on_copies = timed(tesseract_on_copies);
+        if (alone < 0 || on_copies < 0) {
             std::fprintf(stderr, "tesseract failed\n");
             return 1;
         }
-        const double alone = seconds_since(start);
-        start = Clock::now();
+        const Clock::time_point start = Clock::now();
         const Result<ExportSuccess> result =
             export_pdf(pages, 85, std::string("de-DE"), std::nullopt, folder / "saved.pdf");
         const double save = seconds_since(start);
@@ -114,18 +132,22 @@ int run_benchmark(int argc, char** argv) {
             std::fprintf(stderr, "the save did not recognise text\n");
             return 1;
         }
-        std::printf("round %d: tesseract alone %.2f s, save with OCR %.2f s, ratio %.3f\n", round,
-                    alone, save, save / alone);
+        std::printf(
+            "round %d: tesseract alone %.2f s, on the copies %.2f s, save with OCR %.2f s, ratio "
+            "%.3f, to the copies %.3f\n",
+            round, alone, on_copies, save, save / alone, save / on_copies);
         save_times.push_back(save), tesseract_times.push_back(alone);
-        ratios.push_back(save / alone);
+        copy_times.push_back(on_copies);
+        ratios.push_back(save / alone), copy_ratios.push_back(save / on_copies);
     }
     const Spread r = spread(ratios), s = spread(save_times), t = spread(tesseract_times);
+    const Spread rc = spread(copy_ratios), tc = spread(copy_times);
     std::printf(
         "%zu pages of %u lines, %d rounds (min / median / max): save ÷ tesseract %.3f / %.3f / "
-        "%.3f; save "
-        "%.2f / %.2f / %.2f s; tesseract alone %.2f / %.2f / %.2f s\n",
-        page_count, line_count, rounds, r.min, r.median, r.max, s.min, s.median, s.max, t.min,
-        t.median, t.max);
+        "%.3f; save ÷ tesseract on the copies %.3f / %.3f / %.3f; save %.2f / %.2f / %.2f s; "
+        "tesseract alone %.2f / %.2f / %.2f s; on the copies %.2f / %.2f / %.2f s\n",
+        page_count, line_count, rounds, r.min, r.median, r.max, rc.min, rc.median, rc.max, s.min,
+        s.median, s.max, t.min, t.median, t.max, tc.min, tc.median, tc.max);
     fs::remove_all(folder);
     return 0;
 }

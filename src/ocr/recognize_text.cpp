@@ -65,13 +65,13 @@ bool resizable(PixelFormat format) {
 
 // The copy written as the engine reads it: grey pages stay grey (the engine sees the same
 // values as in an RGB copy, from a third of the bytes), every other format becomes 8-bit RGB.
-// Written with the fast compression: the copy lives only while the engine reads it, and the
-// default compression of a noisy scan takes longer than recognising it.
+// Written uncompressed: the copy lives only while the engine reads it, and compressing a noisy
+// scan costs more than the engine needs to read the larger file.
 Result<std::vector<std::uint8_t>> encode_for_engine(const PageImage& copy) {
     if (copy.format == PixelFormat::Gray8 || copy.format == PixelFormat::Rgb8) {
-        return encode_png(copy, PngCompression::Fast);
+        return encode_png(copy, PngCompression::Stored);
     }
-    return encode_png(to_rgb8(copy), PngCompression::Fast);
+    return encode_png(to_rgb8(copy), PngCompression::Stored);
 }
 
 // The page as the engine sees it: at most OCR_MAX_SIDE pixels on the longer side. A page that

@@ -68,10 +68,10 @@ Result<PageImage> decode_image(std::span<const std::uint8_t> bytes,
 Result<PageImage> decode_image_file(const std::filesystem::path& path);
 
 // How hard the PNG encoder works on the size of the file. Default is libpng's own choice;
-// Fast filters each row by its upper neighbour and looks for runs only, which costs a fraction of
-// the default's time on scanned pages (sensor noise makes the default's search for repeated
-// strings slow and nearly useless) for files a few per cent larger.
-enum class PngCompression { Default, Fast };
+// Stored writes the rows as they are, unfiltered and uncompressed, for a file that lives only
+// while another program reads it: sensor noise makes every compression of a scanned page slow
+// and nearly useless, and copying the rows costs a small fraction of even the fastest level.
+enum class PngCompression { Default, Stored };
 
 // PNG of any integer pixel format; float images are written as 8-bit.
 Result<std::vector<std::uint8_t>> encode_png(const PageImage& image,

@@ -134,6 +134,17 @@ void write_to_memory(png_structp png, png_bytep data, std::size_t count) {
 
 void flush_nothing(png_structp) {}
 
+// An uncompressed file is its rows, each with its filter byte, plus a few bytes per block of
+// the stream and per chunk: reserved at once, the rows are copied only once.
+void reserve_stored_size(PngWriteState& state, const PageImage& image) {
+    const std::size_t rows = std::size_t(image.height) * (image.row_bytes() + 1);
+    try {
+        state.out.reserve(rows + rows / 1024 + 4096);
+    } catch (const std::bad_alloc&) {
+        // the file grows as it is written instead
+    }
+}
+
 int png_color_type(PixelFormat format) {
     switch (channel_count(format)) {
         case 1:
@@ -151,10 +162,9 @@ bool write_png(png_structp png, png_infop info, const PageImage& image, PngCompr
                PngWriteState& state) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, &state, write_to_memory, flush_nothing);
-    if (compression == PngCompression::Fast) {
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-        png_set_compression_strategy(png, Z_RLE);
-        png_set_compression_level(png, 1);
+    if (compression == PngCompression::Stored) {
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(png, Z_NO_COMPRESSION);
     }
     png_set_IHDR(png, info, image.width, image.height, int(sample_size(image.format)) * 8,
                  png_color_type(image.format), PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -218,6 +228,7 @@ Result<std::vector<std::uint8_t>> encode_png(const PageImage& image, PngCompress
     }
     if (image.width == 0 || image.height == 0) return std::unexpected("image has no pixels");
     PngWriteState state;
+    if (compression == PngCompression::Stored) reserve_stored_size(state, image);
     PngHandles handles(false, state.message);
     if (!handles.info) return std::unexpected("libpng could not start");
     const bool ok = write_png(handles.png, handles.info, image, compression, state);
