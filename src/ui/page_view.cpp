@@ -130,29 +130,67 @@ void centred_text(ImDrawList& draw, std::string_view key, ImVec2 centre, float s
                  text.c_str());
 }
 
-// A page under the scanner's light, and what to do first.
-void empty_view() {
-    ImDrawList& draw = *ImGui::GetWindowDrawList();
-    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-    const float cx = pos.x + size.x / 2, cy = pos.y + size.y / 2, py = cy - pt(70);
-    const float left = cx - pt(52), right = cx + pt(52), top = cy - pt(137), bottom = cy - pt(3);
-    auto box = [&](float x0, float y0, float x1, float y1, float r, ImU32 fill) {
-        draw.AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), fill, pt(r));
-    };
+// The illustration reaches 141 points above its anchor (the page's shadow) and ends a point
+// below it; the heading and the help lines take from 18 to 90 points below it.
+constexpr float ILLUSTRATION_ABOVE_PT = 141, TEXTS_TOP_PT = 18, TEXTS_BOTTOM_PT = 90;
+constexpr float EMPTY_VIEW_GAP_PT = 8;
+// Smaller than this share of its size, the illustration is left out.
+constexpr float MIN_ILLUSTRATION_SCALE = 0.35f;
 
-    box(left - pt(1), top + pt(2), right + pt(1), bottom + pt(4), 4, premultiplied(0, 0, 0, 35));
+// Where the empty view goes in a panel of the given top and height (pixels): the illustration at
+// `scale` of its size above `anchor`, the texts at their own size below it. With room, the
+// anchor is the panel's centre; in a short panel the view moves down, then the illustration
+// shrinks and at last is left out, so that the texts stay whole and readable.
+struct EmptyViewLayout {
+    float anchor = 0, scale = 1;
+    bool illustration = true;
+};
+
+EmptyViewLayout empty_view_layout(float top, float height) {
+    const float gap = pt(EMPTY_VIEW_GAP_PT);
+    EmptyViewLayout layout;
+    layout.scale = std::clamp((height - 2 * gap - pt(TEXTS_BOTTOM_PT)) / pt(ILLUSTRATION_ABOVE_PT),
+                              0.0f, 1.0f);
+    layout.illustration = layout.scale >= MIN_ILLUSTRATION_SCALE;
+    const float above =
+        layout.illustration ? pt(ILLUSTRATION_ABOVE_PT) * layout.scale : -pt(TEXTS_TOP_PT);
+    const float lowest = top + height - gap - pt(TEXTS_BOTTOM_PT);
+    layout.anchor = std::max(std::min(top + height / 2, lowest), top + gap + above);
+    if (!layout.illustration) layout.anchor = std::min(layout.anchor, top + height / 2 - pt(54));
+    return layout;
+}
+
+// A page under the scanner's light, drawn at the given scale with its shadow's foot at (cx, y).
+void draw_illustration(ImDrawList& draw, float cx, float y, float scale) {
+    auto at = [scale](float points) { return pt(points) * scale; };
+    const float py = y - at(70);
+    const float left = cx - at(52), right = cx + at(52), top = y - at(137), bottom = y - at(3);
+    auto box = [&](float x0, float y0, float x1, float y1, float r, ImU32 fill) {
+        draw.AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), fill, at(r));
+    };
+    box(left - at(1), top + at(2), right + at(1), bottom + at(4), 4, premultiplied(0, 0, 0, 35));
     box(left, top, right, bottom, 4, IM_COL32(255, 255, 255, 255));
     struct Line {
         float t, width;
     };
     for (Line line : {Line{26, 74}, {41, 74}, {56, 46}, {71, 74}, {86, 74}, {101, 46}}) {
-        box(left + pt(15), top + pt(line.t), left + pt(15 + line.width), top + pt(line.t + 5), 2,
+        box(left + at(15), top + at(line.t), left + at(15 + line.width), top + at(line.t + 5), 2,
             IM_COL32(212, 212, 212, 255));
     }
-    box(left + pt(15), top + pt(12), left + pt(45), top + pt(19), 2,
+    box(left + at(15), top + at(12), left + at(45), top + at(19), 2,
         im_color(theme_colors().accent));
-    box(cx - pt(74), py + pt(5), cx + pt(74), py + pt(31), 8, accent_share(0.15f, 38));
-    box(cx - pt(66), py + pt(13), cx + pt(66), py + pt(23), 5, accent_share(0.75f, 191));
+    box(cx - at(74), py + at(5), cx + at(74), py + at(31), 8, accent_share(0.15f, 38));
+    box(cx - at(66), py + at(13), cx + at(66), py + at(23), 5, accent_share(0.75f, 191));
+}
+
+// A page under the scanner's light, and what to do first.
+void empty_view() {
+    ImDrawList& draw = *ImGui::GetWindowDrawList();
+    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    const float cx = pos.x + size.x / 2;
+    const EmptyViewLayout layout = empty_view_layout(pos.y, size.y);
+    const float cy = layout.anchor;
+    if (layout.illustration) draw_illustration(draw, cx, cy, layout.scale);
 
     const ImU32 heading = dark() ? IM_COL32(225, 225, 225, 255) : IM_COL32(60, 60, 60, 255);
     const ImU32 muted = im_color(theme_colors().muted_text);

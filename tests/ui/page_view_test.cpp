@@ -570,3 +570,41 @@ TEST_F(PageViewTest, WithoutPagesTheIllustrationAndItsThreeTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a short panel the empty view moves down, then its illustration shrinks and at last is left
+// out; the texts keep their size, and nothing is cut off at the panel's edges.
+TEST(EmptyViewInAShortPanel, StaysWholeWithTextsAtTheirSize) {
+    struct Case {
+        float height;
+        bool illustration;
+    };
+    const ImRect anywhere(-2000, -2000, 4000, 4000);
+    const Rgba8 white{255, 255, 255, 255};
+    std::optional<float> heading_height;
+    for (const Case& c : {Case{1000, true}, {260, true}, {200, true}, {130, false}}) {
+        HeadlessUi harness(ImVec2(900, c.height));
+        App app;
+        harness.frames(2, [&] {
+            begin_central_panel("##central_panel", IM_COL32(226, 228, 231, 255));
+            page_view_panel(app, harness.ui());
+            end_panel();
+        });
+        const ImRect panel(0, 0, 900, c.height);
+        const std::optional<ImRect> heading = text_rect("Noch keine Seiten");
+        const std::optional<ImRect> help = text_rect("gesichert wird alles als ein PDF.");
+        ASSERT_TRUE(heading && help) << c.height;
+        EXPECT_TRUE(panel.Contains(*heading) && panel.Contains(*help)) << c.height;
+        if (!heading_height) heading_height = heading->GetHeight();
+        EXPECT_NEAR(heading->GetHeight(), *heading_height, 0.01f) << c.height;
+        const std::optional<ImRect> page = shape_bounds(white, anywhere);
+        EXPECT_EQ(page.has_value(), c.illustration) << c.height;
+        if (page) {
+            EXPECT_TRUE(panel.Contains(*page)) << c.height;
+            EXPECT_LT(page->Max.y, heading->Min.y) << c.height;
+        }
+    }
+}
+
+}  // namespace
