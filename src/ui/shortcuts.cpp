@@ -75,27 +75,17 @@ void clear_annotation_selection(App& app, const UiContext&) {
     app.selected_annotation.reset();
 }
 
-void select_only(App& app, std::size_t index) {
-    for (Page& page : app.pages)
-        page.selected = false;
-    if (index < app.pages.size()) {
-        app.pages[index].selected = true;
-        app.current_page = index;
-        app.selection_anchor = index;
-    }
-}
-
 // At the last page, or with no pages, nothing changes.
 void next_page(App& app, const UiContext&) {
     if (app.current_page + 1 >= app.pages.size()) return;
-    select_only(app, app.current_page + 1);
+    make_only_selection(app, app.current_page + 1);
     app.selected_annotation.reset();
 }
 
 // At the first page nothing changes.
 void previous_page(App& app, const UiContext&) {
     if (app.current_page == 0) return;
-    select_only(app, app.current_page - 1);
+    make_only_selection(app, app.current_page - 1);
     app.selected_annotation.reset();
 }
 
