@@ -147,16 +147,18 @@ struct EmptyViewLayout {
 };
 
 EmptyViewLayout empty_view_layout(float top, float height) {
-    const float gap = pt(EMPTY_VIEW_GAP_PT);
+    const float gap = pt(EMPTY_VIEW_GAP_PT), middle = top + height / 2;
     EmptyViewLayout layout;
     layout.scale = std::clamp((height - 2 * gap - pt(TEXTS_BOTTOM_PT)) / pt(ILLUSTRATION_ABOVE_PT),
                               0.0f, 1.0f);
     layout.illustration = layout.scale >= MIN_ILLUSTRATION_SCALE;
-    const float above =
-        layout.illustration ? pt(ILLUSTRATION_ABOVE_PT) * layout.scale : -pt(TEXTS_TOP_PT);
+    if (!layout.illustration) {
+        layout.anchor = middle - pt(TEXTS_TOP_PT + TEXTS_BOTTOM_PT) / 2;  // the texts centred
+        return layout;
+    }
+    const float highest = top + gap + pt(ILLUSTRATION_ABOVE_PT) * layout.scale;
     const float lowest = top + height - gap - pt(TEXTS_BOTTOM_PT);
-    layout.anchor = std::max(std::min(top + height / 2, lowest), top + gap + above);
-    if (!layout.illustration) layout.anchor = std::min(layout.anchor, top + height / 2 - pt(54));
+    layout.anchor = std::max(std::min(middle, lowest), highest);
     return layout;
 }
 
