@@ -16,16 +16,28 @@ const T& value_of(const Result<T>& result) {
     return result ? *result : empty;
 }
 
-TEST(EncodePng, RoundTripsEveryIntegerFormat) {
-    for (PixelFormat format :
-         {PixelFormat::Gray8, PixelFormat::GrayAlpha8, PixelFormat::Rgb8, PixelFormat::Rgba8,
-          PixelFormat::Gray16, PixelFormat::GrayAlpha16, PixelFormat::Rgb16, PixelFormat::Rgba16}) {
-        const PageImage picture = test_pattern(format, 9, 4);
-        const auto png = value_of(encode_png(picture));
-        const PageImage back = value_of(decode_image(png, "x"));
-        EXPECT_EQ(back.format, format);
-        EXPECT_TRUE(back.samples == picture.samples) << int(format);
+TEST(EncodePng, RoundTripsEveryIntegerFormatCompressedOrStored) {
+    for (PngCompression compression : {PngCompression::Default, PngCompression::Stored}) {
+        for (PixelFormat format :
+             {PixelFormat::Gray8, PixelFormat::GrayAlpha8, PixelFormat::Rgb8, PixelFormat::Rgba8,
+              PixelFormat::Gray16, PixelFormat::GrayAlpha16, PixelFormat::Rgb16,
+              PixelFormat::Rgba16}) {
+            const PageImage picture = test_pattern(format, 9, 4);
+            const auto png = value_of(encode_png(picture, compression));
+            const PageImage back = value_of(decode_image(png, "x"));
+            EXPECT_EQ(back.format, format);
+            EXPECT_TRUE(back.samples == picture.samples) << int(format);
+        }
     }
+}
+
+// A stored file holds every row as it is: one filter byte and the row's samples.
+TEST(EncodePng, StoredHoldsTheRowsUncompressed) {
+    PageImage flat{PixelFormat::Gray8, 300, 200, {}};
+    flat.samples.assign(flat.byte_count(), 255);
+    const std::size_t rows = std::size_t(flat.height) * (flat.width + 1);
+    EXPECT_GT(value_of(encode_png(flat, PngCompression::Stored)).size(), rows);
+    EXPECT_LT(value_of(encode_png(flat)).size(), rows / 10);
 }
 
 // The two quantisation tables of the first DQT marker, in zigzag order as stored.
