@@ -86,9 +86,9 @@ int run_benchmark(int argc, char** argv) {
         file_list.append("'").append(file.string()).append("' ");
         const CopySize size = ocr_copy_size(image.width, image.height);
         const fs::path copy = folder / ("copy_" + std::to_string(i) + ".png");
-        write_file(copy, encode_png(resize_triangle(image, size.width, size.height),
-                                    PngCompression::Stored)
-                             .value());
+        write_png_file(resize_triangle(image, size.width, size.height), copy,
+                       PngCompression::Stored)
+            .value();
         copy_list.append("'").append(copy.string()).append("' ");
         images.push_back(std::make_shared<const PageImage>(std::move(image)));
         pages.push_back({images.back(), 300.0f, {}});

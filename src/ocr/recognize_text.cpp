@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -67,41 +65,30 @@ bool resizable(PixelFormat format) {
 // values as in an RGB copy, from a third of the bytes), every other format becomes 8-bit RGB.
 // Written uncompressed: the copy lives only while the engine reads it, and compressing a noisy
 // scan costs more than the engine needs to read the larger file.
-Result<std::vector<std::uint8_t>> encode_for_engine(const PageImage& copy) {
+Result<void> write_for_engine(const PageImage& copy, const fs::path& file) {
     if (copy.format == PixelFormat::Gray8 || copy.format == PixelFormat::Rgb8) {
-        return encode_png(copy, PngCompression::Stored);
+        return write_png_file(copy, file, PngCompression::Stored);
     }
-    return encode_png(to_rgb8(copy), PngCompression::Stored);
+    return write_png_file(to_rgb8(copy), file, PngCompression::Stored);
 }
 
 // The page as the engine sees it: at most OCR_MAX_SIDE pixels on the longer side. A page that
-// needs no scaling is encoded as it is, without a copy.
-Result<std::vector<std::uint8_t>> encode_copy(const PageImage& image, CopySize size) {
+// needs no scaling is written as it is, without a copy.
+Result<void> write_scaled(const PageImage& image, CopySize size, const fs::path& file) {
     bool scaled = size.width != image.width || size.height != image.height;
-    if (!scaled) return encode_for_engine(image);
+    if (!scaled) return write_for_engine(image, file);
     if (!resizable(image.format)) {
-        return encode_for_engine(resize_triangle(to_rgb8(image), size.width, size.height));
+        return write_for_engine(resize_triangle(to_rgb8(image), size.width, size.height), file);
     }
-    return encode_for_engine(resize_triangle(image, size.width, size.height));
-}
-
-// Creates or truncates the file and writes all bytes; the system's error text on failure.
-Result<void> write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    errno = 0;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file)
-        file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (file) file.close();
-    if (file) return {};
-    return std::unexpected(platform::os_error_text(errno != 0 ? errno : EIO));
+    return write_for_engine(resize_triangle(image, size.width, size.height), file);
 }
 
 // The copy of one page written into the folder, or the error text of the step that failed.
 Result<PageCopy> write_copy(const PageImage& image, const fs::path& file) {
     CopySize size = ocr_copy_size(image.width, image.height);
-    Result<std::vector<std::uint8_t>> png = encode_copy(image, size);
-    if (!png) return std::unexpected(png.error());
-    if (auto written = write_file(file, *png); !written) return std::unexpected(written.error());
+    if (auto written = write_scaled(image, size, file); !written) {
+        return std::unexpected(written.error());
+    }
     return PageCopy{path_text(file), size};
 }
 

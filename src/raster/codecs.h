@@ -76,6 +76,11 @@ enum class PngCompression { Default, Stored };
 // PNG of any integer pixel format; float images are written as 8-bit.
 Result<std::vector<std::uint8_t>> encode_png(const PageImage& image,
                                              PngCompression compression = PngCompression::Default);
+// The same PNG written straight into the file at `path` (created or truncated) through a buffer
+// of 8 KiB, so that no copy of the file is held in memory. A file error gives the system's
+// error text.
+Result<void> write_png_file(const PageImage& image, const std::filesystem::path& path,
+                            PngCompression compression = PngCompression::Default);
 
 // Baseline JPEG with the standard tables scaled for quality (1 … 100), every component at full
 // resolution. The image must be Gray8 or Rgb8.

@@ -9,7 +9,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
+#include "platform/os_error.h"
 #include "raster/convert.h"
 #include "raster/decoders.h"
 
@@ -120,7 +122,18 @@ struct PngWriteState {
     PngMessage message;
     std::vector<std::uint8_t> out;
     bool out_of_memory = false;
+    std::ofstream* file = nullptr;  // when given, the bytes go there instead of into `out`
+    int file_error = 0;             // the system's error code of a failed write
 };
+
+void write_to_file(png_structp png, png_bytep data, std::size_t count) {
+    auto* state = static_cast<PngWriteState*>(png_get_io_ptr(png));
+    platform::clear_last_os_error();
+    state->file->write(reinterpret_cast<const char*>(data), std::streamsize(count));
+    if (*state->file) return;
+    state->file_error = platform::stream_error_code();
+    png_error(png, "the file could not be written");
+}
 
 void write_to_memory(png_structp png, png_bytep data, std::size_t count) {
     auto* state = static_cast<PngWriteState*>(png_get_io_ptr(png));
@@ -161,7 +174,7 @@ int png_color_type(PixelFormat format) {
 bool write_png(png_structp png, png_infop info, const PageImage& image, PngCompression compression,
                PngWriteState& state) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_set_write_fn(png, &state, write_to_memory, flush_nothing);
+    png_set_write_fn(png, &state, state.file ? write_to_file : write_to_memory, flush_nothing);
     if (compression == PngCompression::Stored) {
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         png_set_compression_level(png, Z_NO_COMPRESSION);
@@ -221,11 +234,13 @@ Result<PageImage> decode_png(std::span<const std::uint8_t> bytes) {
     return std::move(state.image);
 }
 
+// Float images are written as 8-bit, with or without alpha.
+PageImage eight_bit(const PageImage& image) {
+    return image.format == PixelFormat::Rgb32F ? to_rgb8(image) : to_rgba8(image);
+}
+
 Result<std::vector<std::uint8_t>> encode_png(const PageImage& image, PngCompression compression) {
-    if (is_float(image.format)) {
-        return encode_png(image.format == PixelFormat::Rgb32F ? to_rgb8(image) : to_rgba8(image),
-                          compression);
-    }
+    if (is_float(image.format)) return encode_png(eight_bit(image), compression);
     if (image.width == 0 || image.height == 0) return std::unexpected("image has no pixels");
     PngWriteState state;
     if (compression == PngCompression::Stored) reserve_stored_size(state, image);
@@ -234,6 +249,34 @@ Result<std::vector<std::uint8_t>> encode_png(const PageImage& image, PngCompress
     const bool ok = write_png(handles.png, handles.info, image, compression, state);
     if (!ok) return std::unexpected(std::string(state.message.text));
     return std::move(state.out);
+}
+
+Result<void> write_png_file(const PageImage& image, const std::filesystem::path& path,
+                            PngCompression compression) {
+    if (is_float(image.format)) return write_png_file(eight_bit(image), path, compression);
+    if (image.width == 0 || image.height == 0) return std::unexpected("image has no pixels");
+    char buffer[8192];  // outlives the stream that writes through it
+    std::ofstream file;
+    file.rdbuf()->pubsetbuf(buffer, sizeof buffer);
+    platform::clear_last_os_error();
+    file.open(path, std::ios::binary | std::ios::trunc);
+    if (!file) return std::unexpected(platform::os_error_text(platform::stream_error_code()));
+    PngWriteState state;
+    state.file = &file;
+    {
+        PngHandles handles(false, state.message);
+        if (!handles.info) return std::unexpected("libpng could not start");
+        if (!write_png(handles.png, handles.info, image, compression, state)) {
+            if (state.file_error != 0) {
+                return std::unexpected(platform::os_error_text(state.file_error));
+            }
+            return std::unexpected(std::string(state.message.text));
+        }
+    }
+    platform::clear_last_os_error();
+    file.close();
+    if (!file) return std::unexpected(platform::os_error_text(platform::stream_error_code()));
+    return {};
 }
 
 }  // namespace vyk

@@ -2,8 +2,12 @@
 
 #include <turbojpeg.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "raster/codecs.h"
 #include "support/image_files.h"
+#include "support/temp_dir.h"
 
 namespace vyk {
 
@@ -38,6 +42,23 @@ TEST(EncodePng, StoredHoldsTheRowsUncompressed) {
     const std::size_t rows = std::size_t(flat.height) * (flat.width + 1);
     EXPECT_GT(value_of(encode_png(flat, PngCompression::Stored)).size(), rows);
     EXPECT_LT(value_of(encode_png(flat)).size(), rows / 10);
+}
+
+// Written to a file, the PNG is byte for byte the one made in memory; a file that cannot be
+// made gives the system's text.
+TEST(WritePngFile, HoldsThePngOfMemoryOrGivesTheSystemsText) {
+    TempDir dir;
+    const PageImage picture = test_pattern(PixelFormat::Rgb8, 300, 40);
+    for (PngCompression compression : {PngCompression::Default, PngCompression::Stored}) {
+        const auto path = dir / "page.png";
+        ASSERT_TRUE(write_png_file(picture, path, compression).has_value());
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(written == value_of(encode_png(picture, compression)));
+    }
+    const auto failed = write_png_file(picture, dir.path());
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_NE(failed.error().find(" (os error "), std::string::npos) << failed.error();
 }
 
 // The two quantisation tables of the first DQT marker, in zigzag order as stored.
