@@ -147,17 +147,6 @@ void write_to_memory(png_structp png, png_bytep data, std::size_t count) {
 
 void flush_nothing(png_structp) {}
 
-// An uncompressed file is its rows, each with its filter byte, plus a few bytes per block of
-// the stream and per chunk: reserved at once, the rows are copied only once.
-void reserve_stored_size(PngWriteState& state, const PageImage& image) {
-    const std::size_t rows = std::size_t(image.height) * (image.row_bytes() + 1);
-    try {
-        state.out.reserve(rows + rows / 1024 + 4096);
-    } catch (const std::bad_alloc&) {
-        // the file grows as it is written instead
-    }
-}
-
 int png_color_type(PixelFormat format) {
     switch (channel_count(format)) {
         case 1:
@@ -243,7 +232,6 @@ Result<std::vector<std::uint8_t>> encode_png(const PageImage& image, PngCompress
     if (is_float(image.format)) return encode_png(eight_bit(image), compression);
     if (image.width == 0 || image.height == 0) return std::unexpected("image has no pixels");
     PngWriteState state;
-    if (compression == PngCompression::Stored) reserve_stored_size(state, image);
     PngHandles handles(false, state.message);
     if (!handles.info) return std::unexpected("libpng could not start");
     const bool ok = write_png(handles.png, handles.info, image, compression, state);
