@@ -40,7 +40,7 @@ using Clock = BenchClock;
 
 namespace {
 
-// The process's resident memory and its peak since the last reset, in bytes.
+// The process's resident memory and its peak since the last reset, in KiB.
 long status_kib(const char* field) {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -99,11 +99,8 @@ void run(bool colour, std::size_t page_count, int rounds, const fs::path& folder
     for (std::size_t i = 0; i < page_count; ++i) {
         const PageImage image = noisy_scan({.colour = colour}, i);
         page_bytes = std::uint64_t(image.width) * image.height * 3;  // every added page is Rgb8
-        const auto png = encode_png(image);
-        const auto& bytes = png.value();
         files.push_back(folder / ("page_" + std::to_string(i) + ".png"));
-        std::ofstream(files.back(), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        write_png_file(image, files.back()).value();
     }
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const double bound_mib =

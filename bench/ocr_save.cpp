@@ -41,11 +41,6 @@ using Clock = BenchClock;
 
 namespace {
 
-void write_file(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
 // The number of words and a digest of their texts and boxes (to four decimals).
 std::pair<std::size_t, std::size_t> word_digest(const OcrResult& result) {
     std::size_t count = 0, digest = 0;
@@ -82,7 +77,7 @@ int run_benchmark(int argc, char** argv) {
         PageImage image =
             noisy_scan({.height = height, .colour = i % 2 == 0, .lines = line_count}, i);
         const fs::path file = folder / ("page_" + std::to_string(i) + ".png");
-        write_file(file, encode_png(image).value());
+        write_png_file(image, file).value();
         file_list.append("'").append(file.string()).append("' ");
         const CopySize size = ocr_copy_size(image.width, image.height);
         const fs::path copy = folder / ("copy_" + std::to_string(i) + ".png");

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_stats.h"
 #include "main/app.h"
 #include "main/scan_start.h"
 #include "platform/process.h"
@@ -21,7 +22,7 @@
 namespace vyk {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 using namespace std::chrono_literals;
 
 namespace {
@@ -60,10 +61,6 @@ struct BenchApp {
     }
 };
 
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // scanimage alone, writing the page in the given format: until it has printed the file's name,
 // which it does once the file is complete.
 double scanimage_alone(const std::string& format) {
@@ -98,16 +95,15 @@ double first_page_scanned(BenchApp& bench) {
 }
 
 double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return spread(std::move(values)).median;
 }
 
 // min, median and max of the values as counters name_min, name_median and name_max.
 void count_spread(benchmark::State& state, const std::string& name, std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    state.counters[name + "_min"] = values.front();
-    state.counters[name + "_median"] = values[values.size() / 2];
-    state.counters[name + "_max"] = values.back();
+    const Spread s = spread(std::move(values));
+    state.counters[name + "_min"] = s.min;
+    state.counters[name + "_median"] = s.median;
+    state.counters[name + "_max"] = s.max;
 }
 
 // The two in turn, so that both see the same machine; the ratio is taken pair by pair.
@@ -144,7 +140,7 @@ void BM_CancelToSummary(benchmark::State& state) {
         auto start = Clock::now();
         bench.app.cancel_flag->store(true);
         bench.run_to_end();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(seconds_since(start));
     }
 }
 }  // namespace

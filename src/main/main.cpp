@@ -10,6 +10,7 @@
 #include "main/job_messages.h"
 #include "platform/arguments.h"
 #include "platform/dialogs.h"
+#include "platform/file_replace.h"
 #include "raster/codecs.h"
 #include "raster/convert.h"
 #include "toolkit/window.h"
@@ -60,6 +61,7 @@ WindowOptions main_window_options(bool screenshot_mode) {
 }
 
 int run_program() {
+    platform::ignore_file_size_signal();
     StartupOptions startup = parse_startup_options(platform::process_arguments());
     const bool screenshot_mode = startup.screenshot.has_value();
     const WindowOptions window = main_window_options(screenshot_mode);

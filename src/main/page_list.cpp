@@ -58,9 +58,16 @@ struct LoadedPicture {
     PageImage thumbnail;
 };
 
+// Running short of memory for the thumbnail counts as unreadable too: on a helper thread it
+// would otherwise end the program and lose the document.
 LoadedPicture load_with_thumbnail(const std::filesystem::path& path) {
     LoadedPicture loaded{load_picture(path), {}};
-    if (loaded.picture) loaded.thumbnail = thumbnail_pixels(*loaded.picture);
+    if (!loaded.picture) return loaded;
+    try {
+        loaded.thumbnail = thumbnail_pixels(*loaded.picture);
+    } catch (const std::bad_alloc&) {
+        loaded.picture.reset();
+    }
     return loaded;
 }
 

@@ -20,6 +20,12 @@ Result<void> replace_file(const std::filesystem::path& path, std::span<const std
 // The same for bytes given as consecutive pieces, written in one pass without joining them.
 Result<void> replace_file(const std::filesystem::path& path,
                           std::span<const std::vector<std::uint8_t>> pieces);
+
+// Makes a write beyond the process's file-size limit fail with its error instead of ending the
+// program (POSIX raises SIGXFSZ for it; Windows has no such limit). Called once at start, so
+// that every file the program writes, the temporary ones too, reports "File too large";
+// replace_file makes sure of it itself.
+void ignore_file_size_signal();
 }  // namespace platform
 
 }  // namespace vyk

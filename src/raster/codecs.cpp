@@ -65,6 +65,7 @@ Result<PageImage> decode_image(std::span<const std::uint8_t> bytes,
     }
 }
 
+#ifndef _WIN32
 namespace {
 // The first SIGNATURE_BYTES of a file, or fewer when it is shorter.
 std::vector<std::uint8_t> signature_of(const std::filesystem::path& path) {
@@ -75,6 +76,7 @@ std::vector<std::uint8_t> signature_of(const std::filesystem::path& path) {
     return first;
 }
 }  // namespace
+#endif
 
 Result<PageImage> decode_image_file(const std::filesystem::path& path) {
     const char* unreadable = "file unreadable";

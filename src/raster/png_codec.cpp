@@ -228,14 +228,23 @@ PageImage eight_bit(const PageImage& image) {
     return image.format == PixelFormat::Rgb32F ? to_rgb8(image) : to_rgba8(image);
 }
 
-Result<std::vector<std::uint8_t>> encode_png(const PageImage& image, PngCompression compression) {
-    if (is_float(image.format)) return encode_png(eight_bit(image), compression);
+// Writes the PNG of an integer image into the state's memory or file.
+Result<void> write_png_to(const PageImage& image, PngCompression compression,
+                          PngWriteState& state) {
     if (image.width == 0 || image.height == 0) return std::unexpected("image has no pixels");
-    PngWriteState state;
     PngHandles handles(false, state.message);
     if (!handles.info) return std::unexpected("libpng could not start");
-    const bool ok = write_png(handles.png, handles.info, image, compression, state);
-    if (!ok) return std::unexpected(std::string(state.message.text));
+    if (write_png(handles.png, handles.info, image, compression, state)) return {};
+    if (state.file_error != 0) return std::unexpected(platform::os_error_text(state.file_error));
+    return std::unexpected(std::string(state.message.text));
+}
+
+Result<std::vector<std::uint8_t>> encode_png(const PageImage& image, PngCompression compression) {
+    if (is_float(image.format)) return encode_png(eight_bit(image), compression);
+    PngWriteState state;
+    if (auto written = write_png_to(image, compression, state); !written) {
+        return std::unexpected(written.error());
+    }
     return std::move(state.out);
 }
 
@@ -251,16 +260,7 @@ Result<void> write_png_file(const PageImage& image, const std::filesystem::path&
     if (!file) return std::unexpected(platform::os_error_text(platform::stream_error_code()));
     PngWriteState state;
     state.file = &file;
-    {
-        PngHandles handles(false, state.message);
-        if (!handles.info) return std::unexpected("libpng could not start");
-        if (!write_png(handles.png, handles.info, image, compression, state)) {
-            if (state.file_error != 0) {
-                return std::unexpected(platform::os_error_text(state.file_error));
-            }
-            return std::unexpected(std::string(state.message.text));
-        }
-    }
+    if (auto written = write_png_to(image, compression, state); !written) return written;
     platform::clear_last_os_error();
     file.close();
     if (!file) return std::unexpected(platform::os_error_text(platform::stream_error_code()));

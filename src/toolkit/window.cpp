@@ -136,10 +136,22 @@ CreatedWindow create_window(const WindowOptions& options, float scale) {
     return {};
 }
 
-void apply_window_options(GLFWwindow* window, const WindowOptions& options, float scale) {
+// The window's content scale as the system reports it, 1 when it reports none.
+float window_content_scale(GLFWwindow* window) {
+    float scale = 1, unused = 1;
+    glfwGetWindowContentScale(window, &scale, &unused);
+    return scale > 0 ? scale : 1.0f;
+}
+
+// The smallest inner size, in pixels of the given scale.
+void apply_size_limits(GLFWwindow* window, const WindowOptions& options, float scale) {
     glfwSetWindowSizeLimits(window, pixels(options.min_inner_width_pt, scale),
                             pixels(options.min_inner_height_pt, scale), GLFW_DONT_CARE,
                             GLFW_DONT_CARE);
+}
+
+void apply_window_options(GLFWwindow* window, const WindowOptions& options, float scale) {
+    apply_size_limits(window, options, scale);
     if (options.icon.width > 0 &&
         options.icon.rgba.size() >= std::size_t(options.icon.width) * options.icon.height * 4) {
         GLFWimage icon{int(options.icon.width), int(options.icon.height),
@@ -240,15 +252,12 @@ class FrameLoop {
     // A window moved to a monitor of another scale: sizes in points follow it, and the style,
     // the fonts, the icons and the cursors are made anew at the new scale.
     void follow_content_scale() {
-        float scale = 1, unused = 1;
-        glfwGetWindowContentScale(window_, &scale, &unused);
-        if (scale <= 0 || scale == visuals_.content_scale()) return;
+        const float scale = window_content_scale(window_);
+        if (scale == visuals_.content_scale()) return;
         content_scale() = scale;
         visuals_.set_content_scale(scale);
         cursors_ = std::make_unique<PointerCursors>(scale);
-        glfwSetWindowSizeLimits(window_, pixels(options_.min_inner_width_pt, scale),
-                                pixels(options_.min_inner_height_pt, scale), GLFW_DONT_CARE,
-                                GLFW_DONT_CARE);
+        apply_size_limits(window_, options_, scale);
     }
 
     void draw_frame(AppCallbacks& app, const UiContext& ui) {
@@ -317,9 +326,7 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     WindowHandle handle{created.window};
     if (!handle.window) return failure("the window cannot be created");
     GLFWwindow* window = handle.window;
-    float scale_x = 1, scale_y = 1;
-    glfwGetWindowContentScale(window, &scale_x, &scale_y);
-    const float scale = scale_x > 0 ? scale_x : 1.0f;
+    const float scale = window_content_scale(window);
     content_scale() = scale;
     glfwSetWindowSize(window, pixels(options.inner_width_pt, scale),
                       pixels(options.inner_height_pt, scale));

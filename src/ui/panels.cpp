@@ -118,14 +118,16 @@ void end_panel() {
 void end_strip(const UiContext& ui) {
     const ImGuiWindow* strip = ImGui::GetCurrentWindow();
     const float content_height = strip->DC.CursorMaxPos.y - strip->DC.CursorStartPos.y;
+    // Read and written by value: a reference into the storage is void once another key goes in.
     ImGuiStorage* last_frame = ImGui::GetStateStorage();
-    float* last_height = last_frame->GetFloatRef(ImGui::GetID("##height"), -1.0f);
-    float* last_content_height = last_frame->GetFloatRef(ImGui::GetID("##content_height"), -1.0f);
-    if (*last_height != strip->Size.y || *last_content_height != content_height) {
+    const ImGuiID height_key = ImGui::GetID("##height");
+    const ImGuiID content_key = ImGui::GetID("##content_height");
+    if (last_frame->GetFloat(height_key, -1.0f) != strip->Size.y ||
+        last_frame->GetFloat(content_key, -1.0f) != content_height) {
         ui.request_repaint();
     }
-    *last_height = strip->Size.y;
-    *last_content_height = content_height;
+    last_frame->SetFloat(height_key, strip->Size.y);
+    last_frame->SetFloat(content_key, content_height);
     ImGui::End();
 }
 

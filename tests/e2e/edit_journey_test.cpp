@@ -82,7 +82,6 @@ TEST(EditJourney, TurnReorderDeleteStraightenThenSave) {
 
     // The picture straightened.
     select_cell(journey, 0);
-    before = journey.shot();
     ASSERT_TRUE(click_word(journey, "Begradigen", top_panel));
     ASSERT_TRUE(journey.wait_for_word("begradigt", bottom_panel));
 
@@ -98,15 +97,17 @@ TEST(EditJourney, TurnReorderDeleteStraightenThenSave) {
     EXPECT_NEAR(text_line_angle(render_grey(pdf, 1, 50)), 0.0, 0.75);
     // Demo 1 turned left: the title block from the top left to the bottom left.
     EXPECT_TRUE(pages[1].landscape());
-    EXPECT_FALSE(centre_of(render_page(pdf, 2), words_red));
-    const auto left = centre_of(render_page(pdf, 2), title_blue);
+    const auto second = render_page(pdf, 2);
+    EXPECT_FALSE(centre_of(second, words_red));
+    const auto left = centre_of(second, title_blue);
     ASSERT_TRUE(left);
     EXPECT_LT(left->first, 0.5);
     EXPECT_GT(left->second, 0.5);
     // Demo 3 turned right: the title block to the top right.
     EXPECT_TRUE(pages[2].landscape());
-    EXPECT_FALSE(centre_of(render_page(pdf, 3), words_red));
-    const auto right = centre_of(render_page(pdf, 3), title_blue);
+    const auto third = render_page(pdf, 3);
+    EXPECT_FALSE(centre_of(third, words_red));
+    const auto right = centre_of(third, title_blue);
     ASSERT_TRUE(right);
     EXPECT_GT(right->first, 0.5);
     EXPECT_LT(right->second, 0.5);

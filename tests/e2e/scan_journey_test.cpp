@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "journey.h"
 #include "pdf_checks.h"
 #include "scan_alone.h"

@@ -62,18 +62,6 @@ bool copy_mode(int fd, const std::filesystem::path& target) {
     return ::fchmod(fd, existing.st_mode & 07777) == 0;
 }
 
-// A write beyond the process's file-size limit (ulimit -f) raises SIGXFSZ, which would end the
-// program; ignored, the write fails with EFBIG and the save reports "File too large".
-void ignore_file_size_signal() {
-    static const bool ignored = [] {
-        struct sigaction action {};
-        action.sa_handler = SIG_IGN;
-        sigemptyset(&action.sa_mask);
-        return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
-    }();
-    (void)ignored;
-}
-
 Result<void> write_replacement(const std::filesystem::path& path, std::vector<iovec> pieces) {
     ignore_file_size_signal();
     std::optional<std::filesystem::path> resolved = resolve_link(path);
@@ -109,6 +97,17 @@ Result<void> replace_file(const std::filesystem::path& path,
         if (!piece.empty()) list.push_back(piece_of(piece));
     }
     return write_replacement(path, std::move(list));
+}
+
+// Ignored, the signal leaves the write to fail with EFBIG.
+void ignore_file_size_signal() {
+    static const bool ignored = [] {
+        struct sigaction action {};
+        action.sa_handler = SIG_IGN;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
+    }();
+    (void)ignored;
 }
 }  // namespace platform
 

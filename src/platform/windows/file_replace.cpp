@@ -104,6 +104,7 @@ Result<void> replace_file(const std::filesystem::path& path,
                           std::span<const std::vector<std::uint8_t>> pieces) {
     return write_replacement(path, Pieces(pieces.begin(), pieces.end()));
 }
+void ignore_file_size_signal() {}
 }  // namespace platform
 
 }  // namespace vyk
