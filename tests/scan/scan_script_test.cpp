@@ -60,7 +60,9 @@ TEST(ScanScript, StampIsTheClockThenTheProcessId) {
 TEST(ScanFolder, ASecondScanInTheSameSecondGetsAFolderOfItsOwn) {
     TempDir temp;
     ScopedEnv env;
-    env.set("TMPDIR", temp.path().string());
+    // The system's temporary folder is TMPDIR on POSIX and TMP on Windows: each run starts
+    // from an empty one, whatever earlier runs left in the real one.
+    env.set("TMPDIR", temp.path().string()).set("TMP", temp.path().string());
     auto root = platform::app_temp_folder();
     ASSERT_TRUE(std::holds_alternative<std::filesystem::path>(root));
     const auto& base = std::get<std::filesystem::path>(root);
