@@ -251,6 +251,7 @@ Result<std::vector<std::uint8_t>> encode_png(const PageImage& image, PngCompress
 Result<void> write_png_file(const PageImage& image, const std::filesystem::path& path,
                             PngCompression compression) {
     if (is_float(image.format)) return write_png_file(eight_bit(image), path, compression);
+    // Checked before the file is made, so that an image without pixels leaves no empty file.
     if (image.width == 0 || image.height == 0) return std::unexpected("image has no pixels");
     char buffer[8192];  // outlives the stream that writes through it
     std::ofstream file;
