@@ -110,25 +110,4 @@ bool any_pointer_button_released() {
     return false;
 }
 
-Sensed sense_click_and_drag(const char* id, ImVec2 size) {
-    Sensed sensed;
-    const bool released_over = ImGui::InvisibleButton(id, size);
-    const ImGuiID item = ImGui::GetItemID();
-    sensed.hovered = ImGui::IsItemHovered();
-
-    // A press that turned into a drag is no click, even when it ends over the same rectangle.
-    const bool dragged = ImGui::IsMouseDragPastThreshold(ImGuiMouseButton_Left);
-    sensed.clicked = released_over && !(ImGui::IsMouseReleased(ImGuiMouseButton_Left) && dragged);
-
-    // The drag is reported once, in the frame it passes the threshold; the GUI library keeps the
-    // mark with the window until the press ends.
-    ImGuiStorage* storage = ImGui::GetStateStorage();
-    const bool active = ImGui::IsItemActive();
-    const bool reported = storage->GetBool(item, false);
-    const bool dragging = active && ImGui::IsMouseDragging(ImGuiMouseButton_Left);
-    sensed.drag_started = dragging && !reported;
-    storage->SetBool(item, active && (reported || dragging));
-    return sensed;
-}
-
 }  // namespace vyk

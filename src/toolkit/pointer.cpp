@@ -1,5 +1,7 @@
 #include "toolkit/pointer.h"
 
+#include <imgui_internal.h>
+
 #include "toolkit/scale.h"
 
 namespace vyk {
@@ -56,6 +58,36 @@ PointerSense sense_pointer(const char* id, ImVec2 min, ImVec2 max) {
         dragging = false;
     }
     storage->SetBool(item, dragging);
+    return sense;
+}
+
+PointerSense sense_click_and_drag(const char* id, ImVec2 size) {
+    PointerSense sense;
+    const bool released_over = ImGui::InvisibleButton(id, size);
+    const ImGuiID item = ImGui::GetItemID();
+    const ImGuiIO& io = ImGui::GetIO();
+    sense.hovered = ImGui::IsItemHovered();
+    sense.press_position = io.MouseClickedPos[ImGuiMouseButton_Left];
+    sense.position = io.MousePos;
+    sense.delta = io.MouseDelta;
+
+    // A press that turned into a drag is no click, even when it ends over the same rectangle.
+    const bool dragged = ImGui::IsMouseDragPastThreshold(ImGuiMouseButton_Left);
+    sense.clicked = released_over && !(ImGui::IsMouseReleased(ImGuiMouseButton_Left) && dragged);
+
+    // The drag is reported once, in the frame it passes the threshold; the GUI library keeps the
+    // mark with the window until the press ends.
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const bool active = ImGui::IsItemActive();
+    const bool reported = storage->GetBool(item, false);
+    sense.dragging = active && ImGui::IsMouseDragging(ImGuiMouseButton_Left);
+    sense.drag_started = sense.dragging && !reported;
+    sense.drag_stopped = reported && !active;
+    if (sense.drag_started) {
+        sense.delta = ImVec2(sense.position.x - sense.press_position.x,
+                             sense.position.y - sense.press_position.y);
+    }
+    storage->SetBool(item, active && (reported || sense.dragging));
     return sense;
 }
 

@@ -1,9 +1,9 @@
 #include "ui/page_commands.h"
 
 #include "i18n/translate.h"
-#include "main/jobs.h"
 #include "main/page_list.h"
 #include "main/rotation.h"
+#include "main/straighten_job.h"
 #include "ui/kit/icon_numbers.h"
 
 namespace vyk {

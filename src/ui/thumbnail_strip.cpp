@@ -11,6 +11,7 @@
 #include "main/page_list.h"
 #include "main/theme_palette.h"
 #include "toolkit/input.h"
+#include "toolkit/pointer.h"
 #include "toolkit/scale.h"
 #include "ui/kit/widgets.h"
 
@@ -201,7 +202,7 @@ void thumbnail_strip(const std::vector<Page>& pages, std::size_t current_page, S
     const ImVec2 size(pt(CELL_WIDTH_PT), pt(CELL_HEIGHT_PT));
     for (std::size_t i = 0; i < pages.size(); ++i) {
         ImGui::PushID(int(i));
-        const Sensed sensed = sense_click_and_drag("##cell", size);
+        const PointerSense sensed = sense_click_and_drag("##cell", size);
         ImGui::PopID();
         const ScreenRect cell{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
         frame.cells.push_back(cell);

@@ -5,6 +5,7 @@
 
 #include "annot/ui/annotation_tool_bar.h"
 #include "i18n/translate.h"
+#include "i18n/utf8.h"
 #include "main/page_list.h"
 #include "main/save.h"
 #include "main/scan_start.h"
@@ -42,11 +43,8 @@ std::string shown_scanner(const App& app) {
 std::string fitted(std::string text, float width) {
     if (ImGui::CalcTextSize(text.c_str()).x <= width) return text;
     constexpr std::string_view ELLIPSIS = "…";
-    while (!text.empty() && ImGui::CalcTextSize((text + std::string(ELLIPSIS)).c_str()).x > width) {
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
-            text.pop_back();  // the continuation bytes of the last character
-        if (!text.empty()) text.pop_back();
-    }
+    while (!text.empty() && ImGui::CalcTextSize((text + std::string(ELLIPSIS)).c_str()).x > width)
+        drop_last_character(text);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text + std::string(ELLIPSIS);
