@@ -22,13 +22,10 @@ namespace {
 constexpr std::uint32_t CAPTURE_FRAME = 120;
 constexpr std::uint32_t LAST_SCREENSHOT_FRAME = 1500;
 
-ImU32 by_theme(ImU32 dark, ImU32 light) {
-    return DARK_MODE.load(std::memory_order_relaxed) ? dark : light;
-}
-
 // The four panels in their layout order; their contents come with the panels' own code.
 void lay_out_panels(App& app, const UiContext& ui) {
-    const ImU32 panel_fill = im_color(theme_colors().panel_fill);
+    const ThemeColors& palette = theme_colors();
+    const ImU32 panel_fill = im_color(palette.panel_fill);
 
     begin_top_panel("##top_panel", {14, 10}, panel_fill);
     tool_bar_panel(app, ui);
@@ -38,13 +35,11 @@ void lay_out_panels(App& app, const UiContext& ui) {
     status_panel(app);
     end_strip(ui);
 
-    begin_left_panel("##left_panel", 176, {10, 10},
-                     by_theme(IM_COL32(35, 37, 41, 255), IM_COL32(238, 239, 241, 255)));
+    begin_left_panel("##left_panel", 176, {10, 10}, im_color(palette.side_panel_fill));
     thumbnail_panel(app, ui);
     end_panel();
 
-    begin_central_panel("##central_panel",
-                        by_theme(IM_COL32(24, 25, 28, 255), IM_COL32(226, 228, 231, 255)));
+    begin_central_panel("##central_panel", im_color(palette.central_panel_fill));
     page_view_panel(app, ui);
     end_panel();
 }

@@ -10,7 +10,6 @@
 #include "annot/ui/page_canvas.h"
 #include "i18n/translate.h"
 #include "i18n/utf8.h"
-#include "main/dark_mode.h"
 #include "main/theme_palette.h"
 #include "main/zoom.h"
 #include "raster/convert.h"
@@ -28,10 +27,6 @@ namespace {
 constexpr float TEXT_ENTRY_MARGIN_PT = 6.0f;
 // The busy overlay's top-left corner, from the middle of the panel, in points.
 constexpr float BUSY_OVERLAY_LEFT_PT = 130, BUSY_OVERLAY_UP_PT = 50;
-
-bool dark() {
-    return DARK_MODE.load(std::memory_order_relaxed) != 0;
-}
 
 // ---- the page ----------------------------------------------------------------------------------
 
@@ -184,8 +179,9 @@ void empty_view() {
     const float cy = layout.anchor;
     if (layout.illustration) draw_illustration(draw, cx, cy, layout.scale);
 
-    const ImU32 heading = dark() ? IM_COL32(225, 225, 225, 255) : IM_COL32(60, 60, 60, 255);
-    const ImU32 muted = im_color(theme_colors().muted_text);
+    const ThemeColors& palette = theme_colors();
+    const ImU32 heading = im_color(palette.heading_text);
+    const ImU32 muted = im_color(palette.muted_text);
     centred_text(draw, "Noch keine Seiten", ImVec2(cx, cy + pt(28)), 20, heading);
     centred_text(draw, "Dokument einlegen und oben auf „Scannen“ klicken.", ImVec2(cx, cy + pt(58)),
                  14, muted);

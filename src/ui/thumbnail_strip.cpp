@@ -23,7 +23,6 @@ constexpr float EMPTY_SPACE_PT = 6;
 constexpr float CORNER_PT = 8;
 constexpr float CURRENT_FRAME_PT = 1.5f;
 constexpr float MARKED_FRAME_PT = 0.8f;
-constexpr ImU32 HOVER_FILL = IM_COL32(0, 0, 0, 14);
 // The box the thumbnail is fitted into, and the height of its centre below the cell's top.
 constexpr float IMAGE_BOX_WIDTH_PT = 128;
 constexpr float IMAGE_BOX_HEIGHT_PT = 136;
@@ -71,7 +70,7 @@ void paint_background(ImDrawList& painter, const ScreenRect& cell, bool marked, 
                         ImVec2(cell.max.x - inset, cell.max.y - inset), im_color(colors.accent),
                         corner - inset, 0, width);
     } else if (hovered) {
-        painter.AddRectFilled(cell.min, cell.max, HOVER_FILL, corner);
+        painter.AddRectFilled(cell.min, cell.max, im_color(colors.thumbnail_hover), corner);
     }
 }
 
