@@ -9,7 +9,7 @@
 #include "main/app_create.h"
 #include "main/job_messages.h"
 #include "platform/arguments.h"
-#include "platform/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "platform/file_replace.h"
 #include "raster/codecs.h"
 #include "raster/convert.h"

@@ -9,6 +9,7 @@
 #include "main/save.h"
 #include "toolkit/scale.h"
 #include "toolkit/visuals.h"
+#include "ui/kit/file_commands.h"
 #include "ui/kit/icon_numbers.h"
 
 namespace vyk {

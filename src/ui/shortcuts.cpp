@@ -7,6 +7,7 @@
 #include "main/save.h"
 #include "main/scan_start.h"
 #include "main/zoom.h"
+#include "ui/kit/file_commands.h"
 #include "ui/tool_bar.h"
 
 namespace vyk {

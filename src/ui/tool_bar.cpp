@@ -10,9 +10,9 @@
 #include "main/save.h"
 #include "main/scan_start.h"
 #include "main/theme_palette.h"
-#include "platform/dialogs.h"
 #include "scan/discovery.h"
 #include "toolkit/scale.h"
+#include "ui/kit/file_commands.h"
 #include "ui/kit/icon_numbers.h"
 #include "ui/page_commands.h"
 #include "ui/save_and_settings.h"
@@ -173,16 +173,6 @@ void device_combo_list(const std::vector<ScannerDevice>& scanners, std::size_t& 
         }
         ImGui::PopID();
     }
-}
-
-void pick_and_add_images(App& app, const UiContext& ui) {
-    if (app.scanning || app.saving) return;
-    const platform::FileFilter pictures{std::string(translate("Bilder")),
-                                        {"png", "jpg", "jpeg", "bmp", "tif", "tiff"}};
-    std::vector<std::filesystem::path> chosen = platform::show_open_files_dialog(
-        std::string(translate("Bilder hinzufügen …")), pictures, default_documents_folder());
-    if (chosen.empty()) return;
-    add_image_files(app, ui, std::move(chosen));
 }
 
 }  // namespace vyk

@@ -11,6 +11,7 @@
 #include "i18n/translate.h"
 #include "main/save.h"
 #include "toolkit/scale.h"
+#include "ui/kit/file_commands.h"
 #include "ui/kit/icon_numbers.h"
 #include "ui/kit/widgets.h"
 
