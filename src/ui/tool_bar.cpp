@@ -14,6 +14,7 @@
 #include "toolkit/scale.h"
 #include "ui/kit/file_commands.h"
 #include "ui/kit/icon_numbers.h"
+#include "ui/kit/shortcuts.h"
 #include "ui/page_commands.h"
 #include "ui/save_and_settings.h"
 #include "ui/scan_settings.h"
@@ -123,7 +124,7 @@ void scanner_row(App& app, const UiContext& ui, ToolRow& row) {
     const bool can_scan = !app.scanning && !app.saving && !app.scanners.empty();
     if (row_primary_button(row, icons::SCAN,
                            translate(app.pages.empty() ? "Scannen" : "Weitere Seite scannen"),
-                           can_scan, translate("Strg+Eingabe"))) {
+                           can_scan, shortcut_label(Action::Scan))) {
         start_scan(app, ui);
     }
 
@@ -153,7 +154,7 @@ void second_tool_row(App& app, const UiContext& ui, ToolRow& row) {
                         {.icon = icons::ADD_PICTURES,
                          .label = translate("Bilder hinzufügen …"),
                          .enabled = !app.scanning && !app.saving},
-                        translate("Strg+O"))) {
+                        shortcut_label(Action::AddPictures))) {
         pick_and_add_images(app, ui);
     }
     row.right_to_left(6, [&](ToolRow& commands) { page_command_bar(app, ui, commands); });

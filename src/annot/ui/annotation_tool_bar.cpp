@@ -11,6 +11,7 @@
 #include "main/theme_palette.h"
 #include "toolkit/scale.h"
 #include "ui/kit/icon_numbers.h"
+#include "ui/kit/shortcuts.h"
 
 namespace vyk {
 
@@ -135,7 +136,7 @@ void page_commands(ToolRow& row, App& app) {
     Page* page = current_page(app);
     const bool has_annotations = page && !page->annotations.empty();
     if (row_icon_button(row, {.icon = icons::UNDO, .enabled = has_annotations},
-                        translate("Rückgängig (Strg+Z)"))) {
+                        shortcut_label(Action::Undo))) {
         undo_last_annotation(app);
     }
     if (row_icon_button(row, {.icon = icons::WASTE_BIN,

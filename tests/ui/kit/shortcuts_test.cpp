@@ -11,7 +11,7 @@
 #include "support/headless_ui.h"
 #include "support/test_app.h"
 #include "toolkit/keyboard_layout.h"
-#include "ui/shortcuts.h"
+#include "ui/kit/shortcuts.h"
 
 using namespace vyk;
 
