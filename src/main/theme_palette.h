@@ -1,6 +1,7 @@
 #pragma once
-// The theme palette. Painters pick the column by DARK_MODE; accent, selection fill and panel
-// fill also go into the toolkit's light and dark styles.
+// The theme palette: every colour that depends on the theme, a light and a dark column. Painters
+// take the column of the frame's visuals (theme_colors() in ui/kit/widgets.h); accent, selection
+// fill and panel fill also go into the toolkit's light and dark styles.
 
 #include "ui_port/ui_context.h"
 
@@ -27,8 +28,5 @@ inline constexpr ThemeColors DARK_COLORS = {
     {64, 140, 255, 255},  {38, 62, 100, 255}, {43, 45, 50, 255}, {154, 160, 168, 255},
     {255, 123, 114, 255}, {35, 37, 41, 255},  {24, 25, 28, 255}, {225, 225, 225, 255},
     {0, 0, 0, 14},        {0, 0, 0, 18}};
-
-// The column of the current frame's visuals.
-const ThemeColors& theme_colors();
 
 }  // namespace vyk

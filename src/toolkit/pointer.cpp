@@ -2,31 +2,24 @@
 
 #include <imgui_internal.h>
 
+#include "toolkit/context_storage.h"
 #include "toolkit/scale.h"
 
 namespace vyk {
 
-namespace {
-
-struct CursorRequest {
-    int frame = -1;
-    PointerCursor cursor = PointerCursor::Default;
-};
-
-CursorRequest& cursor_request() {
-    static CursorRequest request;
-    return request;
-}
-
-}  // namespace
-
+// The request is kept in the context's storage with the number of the frame that made it.
 void set_pointer_cursor(PointerCursor cursor) {
-    cursor_request() = {ImGui::GetFrameCount(), cursor};
+    ImGuiStorage* storage = context_storage();
+    if (!storage) return;
+    storage->SetInt(context_key("##cursor_frame"), ImGui::GetFrameCount());
+    storage->SetInt(context_key("##cursor"), int(cursor));
 }
 
 PointerCursor pointer_cursor() {
-    const CursorRequest& request = cursor_request();
-    return request.frame == ImGui::GetFrameCount() ? request.cursor : PointerCursor::Default;
+    const ImGuiStorage* storage = context_storage();
+    if (!storage || storage->GetInt(context_key("##cursor_frame"), -1) != ImGui::GetFrameCount())
+        return PointerCursor::Default;
+    return PointerCursor(storage->GetInt(context_key("##cursor"), 0));
 }
 
 PointerSense sense_pointer(const char* id, ImVec2 min, ImVec2 max) {

@@ -254,7 +254,6 @@ class FrameLoop {
     void follow_content_scale() {
         const float scale = window_content_scale(window_);
         if (scale == visuals_.content_scale()) return;
-        content_scale() = scale;
         visuals_.set_content_scale(scale);
         cursors_ = std::make_unique<PointerCursors>(scale);
         apply_size_limits(window_, options_, scale);
@@ -327,7 +326,6 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     if (!handle.window) return failure("the window cannot be created");
     GLFWwindow* window = handle.window;
     const float scale = window_content_scale(window);
-    content_scale() = scale;
     glfwSetWindowSize(window, pixels(options.inner_width_pt, scale),
                       pixels(options.inner_height_pt, scale));
     apply_window_options(window, options, scale);

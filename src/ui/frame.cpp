@@ -2,7 +2,6 @@
 
 #include <imgui.h>
 
-#include "main/dark_mode.h"
 #include "main/page_list.h"
 #include "main/screenshot.h"
 #include "main/theme_palette.h"
@@ -63,7 +62,6 @@ bool job_running(const App& app) {
 }  // namespace
 
 void build_frame_ui(App& app, const UiContext& ui) {
-    DARK_MODE.store(ui.dark_visuals() ? 1 : 0, std::memory_order_relaxed);
     add_image_files(app, ui, ui.dropped_files());
     handle_shortcuts(app, ui);
     lay_out_panels(app, ui);

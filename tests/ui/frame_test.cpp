@@ -5,13 +5,13 @@
 
 #include "i18n/ui_language.h"
 #include "main/app_create.h"
-#include "main/dark_mode.h"
 #include "support/discovery_wait.h"
 #include "support/headless_ui.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
 #include "ui/frame.h"
+#include "ui/kit/widgets.h"
 
 namespace vyk {
 
@@ -65,14 +65,14 @@ TEST_F(FrameTest, TheFirstFrameStoresALanguageGivenOnTheCommandLine) {
     EXPECT_NE(settings_text().find("\nquality=2\n"), std::string::npos);
 }
 
-TEST_F(FrameTest, PublishesTheDarkFlagOfTheFramesVisuals) {
+TEST_F(FrameTest, ThePaletteFollowsTheFramesVisuals) {
     auto app = start({});
     harness.backend().dark_now = true;
     harness.frame([&] { build_frame_ui(*app, harness.ui()); });
-    EXPECT_EQ(DARK_MODE.load(), 1);
+    EXPECT_EQ(&theme_colors(), &DARK_COLORS);
     harness.backend().dark_now = false;
     harness.frame([&] { build_frame_ui(*app, harness.ui()); });
-    EXPECT_EQ(DARK_MODE.load(), 0);
+    EXPECT_EQ(&theme_colors(), &LIGHT_COLORS);
 }
 
 TEST_F(FrameTest, RepaintsEvery100MillisecondsWhileAJobRuns) {

@@ -8,7 +8,6 @@
 #include "annot/annotation_geometry.h"
 #include "i18n/ui_language.h"
 #include "main/app_create.h"
-#include "main/dark_mode.h"
 #include "main/theme_palette.h"
 #include "main/zoom.h"
 #include "support/draw_lists.h"
