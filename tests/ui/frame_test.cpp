@@ -10,6 +10,7 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
+#include "support/whole_window.h"
 #include "ui/frame.h"
 #include "ui/kit/widgets.h"
 
@@ -17,32 +18,13 @@ namespace vyk {
 
 namespace {
 
-class FrameTest : public testing::Test {
+class FrameTest : public WholeWindowTest {
   protected:
-    FrameTest() { env.set("APPDATA", dir.path().string()).set("LANGUAGE", "de_DE"); }
     // Before the environment is restored, every discovery the test started has ended.
     ~FrameTest() override {
         for (const auto& app : apps)
             wait_for_scanner_discovery(*app, harness.ui());
-        UI_LANGUAGE.store(0);
     }
-
-    App* start(std::vector<std::string> arguments) {
-        apps.push_back(started_app(std::move(arguments), harness.ui()));
-        return apps.back().get();
-    }
-
-    std::filesystem::path settings_file() const { return dir / "Vyk Orvel" / "settings.txt"; }
-
-    std::string settings_text() const {
-        std::ifstream in(settings_file(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    TempDir dir;
-    ScopedEnv env;
-    HeadlessUi harness;
-    std::vector<std::unique_ptr<App>> apps;
 };
 
 TEST_F(FrameTest, WithoutAChangeNoFrameWritesTheSettings) {
