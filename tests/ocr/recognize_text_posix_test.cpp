@@ -11,6 +11,7 @@
 #include "ocr/ocr_script.h"
 #include "ocr/recognize_text.h"
 #include "ocr_pages.h"
+#include "platform/environment.h"
 #include "platform/process_id.h"
 #include "scan/powershell.h"
 #include "support/scoped_env.h"
@@ -174,6 +175,28 @@ TEST_F(RecognizeTextTest, ALeftoverFolderIsReusedAndRemoved) {
     EXPECT_FALSE(fs::exists(run_folder()));
 }
 
+// Links left in the folder under the names of the copies: each copy is made as a file of its
+// own, so what a link points to keeps its bytes and nothing is made where a link leads.
+TEST_F(RecognizeTextTest, LinksPlantedAsCopiesLeadNowhere) {
+    fs::create_directories(run_folder());
+    const std::string precious = "the user's own bytes";
+    std::ofstream(temp / "precious.txt") << precious;
+    fs::create_symlink(temp / "precious.txt", run_folder() / "page_0.png");
+    fs::create_symlink(temp / "made_there.png", run_folder() / "page_1.png");
+    std::vector<SharedImage> images = {share(print_text_page(700, 160, {"Seite 100"}, 40).image),
+                                       share(print_text_page(700, 160, {"Seite 101"}, 40).image)};
+
+    OcrResult result = recognize_text(images, "de-DE");
+    EXPECT_FALSE(result.warning) << *result.warning;
+    ASSERT_EQ(result.words.size(), 2u);
+    EXPECT_EQ(result.words[0].size(), 2u);
+    EXPECT_EQ(result.words[1].size(), 2u);
+    std::ifstream file(temp / "precious.txt");
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(file), {}) == precious)
+        << "a copy went through the link";
+    EXPECT_FALSE(fs::exists(temp / "made_there.png"));
+}
+
 TEST_F(RecognizeTextTest, APageCopyThatCannotBeWrittenGivesTheSystemsText) {
     fs::create_directories(run_folder() / "page_1.png");  // a folder in the way of the file
     std::vector<SharedImage> images = {share(print_a4_page({"eins"}).image),
@@ -229,15 +252,19 @@ TEST_F(BatchedRecognitionTest, ThreeBatchesGiveTheWordsOfOneRun) {
 }
 
 TEST_F(BatchedRecognitionTest, AFailingPageInTheSecondBatchGivesTheWarningOfOneRun) {
-    // The copy of page 3 is written into the null device, so the engine finds an empty file.
-    auto plant_unreadable_copy = [&] {
-        fs::create_directories(run_folder());
-        fs::create_symlink("/dev/null", run_folder() / "page_3.png");
-    };
+    // Tesseract as installed, except that it cannot read the copy of page 3.
+    fs::path bin = temp / "bin";
+    fs::create_directories(bin);
+    const std::string path = platform::environment_variable("PATH").value_or("");
+    std::ofstream(bin / "tesseract")
+        << "#!/bin/sh\n"
+           "case $1 in */page_3.png) echo 'Error, cannot read input file' >&2; exit 1 ;; esac\n"
+        << "PATH='" << path << "' exec tesseract \"$@\"\n";
+    fs::permissions(bin / "tesseract", fs::perms::owner_all);
+    env.set("PATH", bin.string() + ":" + path);
+
     std::vector<SharedImage> images = numbered_pages(6);
-    plant_unreadable_copy();
     OcrResult one_run = recognize_text(images, "de-DE");
-    plant_unreadable_copy();
     OcrResult batched = recognize_text(images, "de-DE", command_for_pages(2));
 
     ASSERT_TRUE(one_run.warning);
