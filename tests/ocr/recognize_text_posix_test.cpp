@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +27,13 @@ namespace {
 const std::string NOOCR_WARNING =
     "Für diese Sprache ist in Windows keine Texterkennung installiert (Einstellungen › Zeit und "
     "Sprache › Sprache).";
+
+// The largest this process has been in memory so far.
+long peak_memory_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 SharedImage share(PageImage image) {
     return std::make_shared<const PageImage>(std::move(image));
@@ -206,6 +215,40 @@ TEST_F(RecognizeTextTest, APageCopyThatCannotBeWrittenGivesTheSystemsText) {
     ASSERT_EQ(result.words.size(), 2u);
     EXPECT_TRUE(result.words[0].empty() && result.words[1].empty());
     EXPECT_FALSE(fs::exists(run_folder()));
+}
+
+// An engine that answers ten million words for the first page: that page goes without text
+// and the warning names it, the second page keeps its words, and the answer is never held in
+// memory as a whole.
+TEST_F(RecognizeTextTest, TenMillionWordsForAPageLeaveItWithoutTextAndWarn) {
+    fs::path bin = temp / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "tesseract")
+        << "#!/bin/sh\n"
+           "case $1 in --list-langs) printf 'List of available languages (1):\\ndeu\\n'; exit 0 ;;"
+           " esac\n"
+           "row='5\t1\t1\t1\t1\t1\t10\t10\t20\t20\t96'\n"
+           "case $1 in\n"
+           "*/page_0.png) awk -v row=\"$row\" 'BEGIN { for (i = 0; i < 10000000; i++)"
+           " print row \"\\tWort\" }' ;;\n"
+           "*) printf '%s\\tSeite\\n%s\\tzwei\\n' \"$row\" \"$row\" ;;\n"
+           "esac\n";
+    fs::permissions(bin / "tesseract", fs::perms::owner_all);
+    env.set("PATH", bin.string() + ":" + platform::environment_variable("PATH").value_or(""));
+    std::vector<SharedImage> images = {share(print_text_page(700, 160, {"eins"}, 40).image),
+                                       share(print_text_page(700, 160, {"zwei"}, 40).image)};
+
+    long peak_before = peak_memory_kib();
+    OcrResult result = recognize_text(images, "de-DE");
+    EXPECT_EQ(result.warning, "Seite 1: zu viel erkannter Text");
+    ASSERT_EQ(result.words.size(), 2u);
+    EXPECT_TRUE(result.words[0].empty());
+    EXPECT_EQ(result.words[1].size(), 2u);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The words of one page at its bound take a few megabytes; the whole answer, held as lines
+    // and words, takes gigabytes. (The sanitizers keep freed memory for a while.)
+    EXPECT_LT(peak_memory_kib() - peak_before, 200 * 1024);
+#endif
 }
 
 // Long documents: the script runs over consecutive batches of pages whose commands fit a
