@@ -80,7 +80,8 @@ struct OcrResult {
 // sizes, the first of them being page `first_page` of the document (from 0). An ERROR line
 // drops every word and gives the (translated) warning. A page with more words than
 // OCR_MAX_WORDS_PER_PAGE, or with a line longer than OCR_MAX_LINE_BYTES, loses all its words
-// and gives the warning that names it; the other pages keep theirs.
+// and gives the warning that names it; the other pages keep theirs. The sizes are looked at
+// while lines come, so they must outlive the answer.
 class OcrAnswer {
   public:
     explicit OcrAnswer(std::span<const CopySize> copies, std::size_t first_page = 0);
