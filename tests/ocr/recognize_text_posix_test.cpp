@@ -238,7 +238,7 @@ TEST_F(RecognizeTextTest, TenMillionWordsForAPageLeaveItWithoutTextAndWarn) {
     std::vector<SharedImage> images = {share(print_text_page(700, 160, {"eins"}, 40).image),
                                        share(print_text_page(700, 160, {"zwei"}, 40).image)};
 
-    long peak_before = peak_memory_kib();
+    [[maybe_unused]] long peak_before = peak_memory_kib();
     OcrResult result = recognize_text(images, "de-DE");
     EXPECT_EQ(result.warning, "Seite 1: zu viel erkannter Text");
     ASSERT_EQ(result.words.size(), 2u);
@@ -246,7 +246,7 @@ TEST_F(RecognizeTextTest, TenMillionWordsForAPageLeaveItWithoutTextAndWarn) {
     EXPECT_EQ(result.words[1].size(), 2u);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // The words of one page at its bound take a few megabytes; the whole answer, held as lines
-    // and words, takes gigabytes. (The sanitizers keep freed memory for a while.)
+    // and words, well over a gigabyte. (The sanitizers keep freed memory for a while.)
     EXPECT_LT(peak_memory_kib() - peak_before, 200 * 1024);
 #endif
 }
