@@ -66,7 +66,7 @@ Surface print_sheet(const ScanLook& look, std::size_t page) {
     }
     cairo_select_font_face(cr.get(), "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            CAIRO_FONT_WEIGHT_NORMAL);
-    const double font = look.width * 42.0 / 2480.0;  // 10 pt at 300 dpi
+    const double font = sheet_width * 42.0 / 2480.0;  // 10 pt at 300 dpi on an A4 sheet
     cairo_set_font_size(cr.get(), font);
     const double margin = inset + sheet_width * 0.08;
     double baseline = margin + font;
