@@ -175,9 +175,8 @@ TEST(StraightenPage, LeavesPagesWithoutLinesUnrotated) {
     EXPECT_EQ(sheet->image.format, PixelFormat::Rgb8);
 }
 
-// Blank paper with the scanner's noise of ±3 levels: the threshold only cuts the noise in two,
-// and its dark half lines up along the pixel grid at about 10°. Without ink there is nothing
-// to straighten, at full size and reduced alike.
+// Blank paper with the scanner's noise of ±3 levels: the threshold only cuts the noise in two.
+// Without ink there is nothing to straighten, at full size and reduced alike.
 TEST(StraightenPage, LeavesNoisyBlankPagesUnrotated) {
     for (const PixelFormat format : {PixelFormat::Rgb8, PixelFormat::Gray8}) {
         for (const auto& [width, height] : {std::pair{600u, 800u}, std::pair{1000u, 1414u}}) {
