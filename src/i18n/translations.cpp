@@ -162,6 +162,8 @@ const std::array<Translation, TRANSLATION_COUNT> TRANSLATIONS = {{
      "Heure et langue › Langue)."},
     {"Texterkennung fehlgeschlagen: {}", "Text recognition failed: {}",
      "Échec de la reconnaissance de texte : {}"},
+    {"Seite {}: zu viel erkannter Text", "Page {}: too much recognised text",
+     "Page {} : trop de texte reconnu"},
     {"Seite wird begradigt …", "Straightening page …", "Redressement de la page …"},
     {"Das Passwort darf höchstens 32 Zeichen haben und nur Buchstaben aus dem westeuropäischen "
      "Zeichensatz enthalten.",
