@@ -87,7 +87,8 @@ void InputQueue::add_text(std::string_view utf8) {
 // holds the keyboard, keys and characters in each other's frames (Enter typed after a word must
 // not reach the field ahead of the word's letters).
 bool InputQueue::fits(const Event& event, const FrameShare& share, const ImGuiIO& io) const {
-    const bool typing = io.WantTextInput;
+    // A text field held the keyboard in the last frame.
+    const bool typing = GImGui->WantTextInputNextFrame == 1;
     switch (event.kind) {
         case Kind::PointerMove:
         case Kind::Wheel:
