@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/long_path.h"
 #include "platform/os_error.h"
 #include "raster/convert.h"
 #include "raster/decoders.h"
@@ -257,7 +258,7 @@ Result<void> write_png_file(const PageImage& image, const std::filesystem::path&
     std::ofstream file;
     file.rdbuf()->pubsetbuf(buffer, sizeof buffer);
     platform::clear_last_os_error();
-    file.open(path, std::ios::binary | std::ios::trunc);
+    file.open(platform::long_path(path), std::ios::binary | std::ios::trunc);
     if (!file) return std::unexpected(platform::os_error_text(platform::stream_error_code()));
     PngWriteState state;
     state.file = &file;
