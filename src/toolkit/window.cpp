@@ -396,7 +396,8 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     io.ConfigInputTextCursorBlink = false;
 
     std::shared_ptr<WindowBackend> backend;
-    Visuals visuals(scale, platform::system_prefers_dark(),
+    const bool system_dark = platform::system_prefers_dark();
+    Visuals visuals(scale, system_dark,
                     [&backend](const std::string& name, const PageImage& image) {
                         return backend->load_texture(name, image);
                     });
@@ -407,7 +408,6 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
         return failure("the window's input cannot be read");
     vyk::install_layout_keys(window);
     install_input_method_placement(window);
-    own_file_dialogs(window);
     if (!ImGui_ImplOpenGL3_Init(created.glsl_version)) {
         ImGui_ImplGlfw_Shutdown();
         return failure("the OpenGL 3 renderer cannot be started");
@@ -415,7 +415,8 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     const UiContext ui(backend);
 
     // The frame follows the theme from the first frame on; until then the system's.
-    set_frame_theme(window, platform::system_prefers_dark());
+    set_frame_theme(window, system_dark);
+    own_file_dialogs(window);
     glfwShowWindow(window);
     {
         std::unique_ptr<AppCallbacks> app = create_app(ui);
