@@ -25,12 +25,14 @@ set(allowed_pdf ocr scan straighten annot jobs ui_port crypt raster i18n platfor
 set(core_modules main pdf ocr scan straighten annot jobs ui_port crypt raster i18n platform
     platform/posix platform/windows)
 set(allowed_main ${core_modules})
-# ---- the user interface: the toolkit shell knows only the port; the kit of widgets and tool rows
-# knows the core; the annotation screen code is built on the kit, and the panels on both
+# ---- the user interface: the toolkit shell knows only the port and the file dialogs; the kit of
+# widgets and tool rows knows the core; the annotation screen code is built on the kit, and the
+# panels on both
 set(allowed_dialogs ${core_modules})
 set(allowed_dialogs/posix dialogs ${core_modules})
 set(allowed_dialogs/windows dialogs ${core_modules})
-set(allowed_toolkit ui_port raster i18n platform)
+# The window shell makes the file dialogs belong to the program's window.
+set(allowed_toolkit dialogs ui_port raster i18n platform)
 set(allowed_toolkit/posix toolkit ${allowed_toolkit})
 set(allowed_toolkit/windows toolkit platform/windows ${allowed_toolkit})
 set(allowed_ui/kit ${core_modules} dialogs toolkit)

@@ -76,6 +76,37 @@ TEST_F(PageViewTest, APenKeepsAPointOnlyMoreThanTwoPointsFromTheLast) {
     EXPECT_FLOAT_EQ((points[2].x - points[0].x) * PAGE_W, 6.0f);
 }
 
+// The window's events reach the frames in order: a press or release is never merged with a move
+// that came after it in the same frame (a move to the tool bar right after a stroke would
+// otherwise become the stroke's last point, at the page's corner).
+TEST_F(PageViewTest, AStrokeBeginsAndEndsWhereTheButtonWentEvenWithAMoveInTheSameFrame) {
+    show();
+    const ImVec2 from = at({0.25f, 0.2f});
+    const ImVec2 to(from.x + 40, from.y + 30);
+    const ImVec2 far_away(3, 3);  // beside the page, up and left
+    harness.move_pointer(from);
+    show();
+    harness.press_pointer();
+    harness.move_pointer(ImVec2(from.x + 20, from.y + 15));
+    show();
+    harness.move_pointer(to);
+    show();
+    harness.release_pointer();
+    harness.move_pointer(far_away);
+    for (int i = 0; i < 3; ++i)
+        show();
+    ASSERT_EQ(app.pages[0].annotations.size(), 1u);
+    const std::vector<Point>& points = app.pages[0].annotations[0].points;
+    for (const Point& p : points) {
+        EXPECT_GE(p.x, 0.25f);
+        EXPECT_GE(p.y, 0.2f);
+    }
+    EXPECT_FLOAT_EQ(points.front().x, 0.25f);
+    EXPECT_FLOAT_EQ(points.front().y, 0.2f);
+    EXPECT_FLOAT_EQ(points.back().x, 0.25f + 40 / PAGE_W);
+    EXPECT_FLOAT_EQ(points.back().y, 0.2f + 30 / PAGE_H);
+}
+
 TEST_F(PageViewTest, AClickWithoutADragDrawsNothingAndNothingReactsWhileScanning) {
     show();
     harness.click(at({0.5f, 0.5f}), build());
