@@ -229,10 +229,19 @@ TEST(WindowsScanScript, ClampsExtentsToTheRangeMaximumAndAnswersAMissingFeederAs
     EXPECT_NE(body.find("$max = $prop.SubTypeMax"), std::string::npos) << body;
     EXPECT_EQ(script.find("SubType.Max"), std::string::npos);
 
-    // The feeder: when it cannot be selected, one ERROR line and the end, before any transfer.
-    const std::string check = "if (-not (SetP $device.Properties 'Document Handling Select' 1))";
+    // The feeder: when the device's document handling capabilities (3086) have no FEED bit,
+    // read before the feeder is chosen, or when it cannot be selected, one ERROR line and the
+    // end, before any transfer.
+    const std::string capability = "$handling = [int]$device.Properties.Item('3086').Value";
+    const std::string check =
+        "if (($handling -band 1) -eq 0 -or -not (SetP $device.Properties "
+        "'Document Handling Select' 1))";
+    std::size_t read = script.find(capability);
     std::size_t at = script.find(check);
+    ASSERT_NE(read, std::string::npos);
     ASSERT_NE(at, std::string::npos);
+    EXPECT_LT(read, at);
+    EXPECT_EQ(script.find("'Document Handling Select' 1"), at + check.find("'Document"));
     std::size_t answer = script.find("L '", at) + 3;
     std::string line = script.substr(answer, script.find('\'', answer) - answer);
     EXPECT_LT(script.find("exit", answer), script.find("}", answer));

@@ -4,16 +4,19 @@
 
 #include <algorithm>
 
+#include "platform/long_path.h"
+
 namespace vyk::platform {
 
 std::variant<std::intptr_t, OsError> NewFile::create_handle(const std::filesystem::path& path) {
-    if (!DeleteFileW(path.c_str())) {
+    const std::filesystem::path system_path = long_path(path);
+    if (!DeleteFileW(system_path.c_str())) {
         DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
             return OsError{int(error)};
         }
     }
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE file = CreateFileW(system_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return OsError{int(GetLastError())};
     return reinterpret_cast<std::intptr_t>(file);
