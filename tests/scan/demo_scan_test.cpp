@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
+#include "jobs/job_thread.h"
 #include "scan/demo_page.h"
 #include "scan/scan_job.h"
 #include "scan_messages.h"
@@ -18,8 +17,10 @@ ScanOptions demo_options(ScanSource source) {
     return {100, PaperSize::A4, ColorMode::Color, source, false};
 }
 
+// On a job thread, as the program starts a scan: a thread of its own that nobody joins.
 void start(ScanHarness& harness) {
-    std::thread([job = harness.job]() mutable { run_scan_job(std::move(job)); }).detach();
+    spawn_job_thread([job = harness.job]() mutable { run_scan_job(std::move(job)); },
+                     [](const std::string&) {});
 }
 }  // namespace
 
