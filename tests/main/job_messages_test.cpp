@@ -394,6 +394,41 @@ TEST_F(JobMessages, FailedSaveMakesTheNextCloseAsk) {
     EXPECT_EQ(ui.backend->cancel_close_commands, 1);
 }
 
+// Closes while the save runs (twice, and after "discard" was chosen) keep the window open; it
+// closes by itself once the save has succeeded, and a failed save leaves it open and unsaved.
+TEST_F(JobMessages, ARunningSaveHoldsTheWindowUntilItSucceeds) {
+    for (const bool succeeds : {true, false}) {
+        SCOPED_TRACE(succeeds ? "the save succeeds" : "the save fails");
+        app.pages.clear();
+        add_page();
+        app.modified = false;
+        app.saving = true;
+        app.close_confirmed = !succeeds;
+        ui.backend->close_commands = 0;
+        ui.backend->cancel_close_commands = 0;
+        ui.backend->close_request = true;
+        apply_job_messages(app, ui.context);
+        apply_job_messages(app, ui.context);
+        EXPECT_EQ(ui.backend->cancel_close_commands, 2);
+        EXPECT_FALSE(app.confirm_close);
+        EXPECT_EQ(ui.backend->close_commands, 0);
+
+        ui.backend->close_request = false;
+        if (succeeds) {
+            apply(PdfSaved{SavedPdf{"/tmp/Brief.pdf", std::nullopt}});
+        } else {
+            apply(PdfSaved{std::unexpected("Datenträger voll")});
+        }
+        EXPECT_EQ(ui.backend->close_commands, succeeds ? 1 : 0);
+        EXPECT_EQ(app.modified, !succeeds);
+        EXPECT_EQ(app.status.kind, succeeds ? StatusKind::Info : StatusKind::Error);
+        // The next save closes nothing by itself.
+        app.saving = true;
+        apply(PdfSaved{SavedPdf{"/tmp/Brief.pdf", std::nullopt}});
+        EXPECT_EQ(ui.backend->close_commands, succeeds ? 1 : 0);
+    }
+}
+
 // Messages of several workers arrive in one frame: all are applied, in the order sent.
 TEST_F(JobMessages, AppliesEveryWaitingMessageInOrder) {
     app.message_tx.send(ScannersFound{devices({"a"})});
