@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/theme.h"
+#include "toolkit/clipboard.h"
 #include "toolkit/cursor_images.h"
 #include "toolkit/keyboard_layout.h"
 #include "toolkit/pointer.h"
@@ -351,6 +352,7 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     install_input_callbacks(window);
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true))
         return failure("the window's input cannot be read");
+    const ClipboardFilter clipboard(io);
     vyk::install_layout_keys(window);
     if (!ImGui_ImplOpenGL3_Init(created.glsl_version)) {
         ImGui_ImplGlfw_Shutdown();
