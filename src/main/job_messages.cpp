@@ -148,12 +148,23 @@ void guard_close(App& app, const UiContext& ui) {
     app.confirm_close = true;
 }
 
+// The end of the user's session waits for what a close would wait for: unsaved pages (asked
+// for by the unsaved-pages dialog) or a running save.
+void hold_session_end(const App& app, const UiContext& ui) {
+    const bool unsaved = !app.close_confirmed && app.modified && !app.pages.empty();
+    const bool held = !app.screenshot && (app.saving || unsaved);
+    ui.hold_session_end(
+        held ? std::string(translate("Die gescannten Seiten wurden noch nicht als PDF gesichert."))
+             : std::string());
+}
+
 }  // namespace
 
 void apply_job_messages(App& app, const UiContext& ui) {
     while (std::optional<AppMessage> message = app.message_rx.try_receive())
         std::visit([&](auto& payload) { apply(app, ui, payload); }, *message);
     guard_close(app, ui);
+    hold_session_end(app, ui);
 }
 
 void map_annotations(std::vector<Annotation>& annotations, const StraightenResult& result) {

@@ -350,6 +350,7 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     backend = std::make_shared<WindowBackend>(window, visuals);
     glfwSetWindowUserPointer(window, backend.get());
     install_input_callbacks(window);
+    answer_session_end(window, *backend);
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true))
         return failure("the window's input cannot be read");
     const ClipboardFilter clipboard(io);
