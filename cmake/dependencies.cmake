@@ -34,7 +34,7 @@ if(WIN32)
     add_library(vyk_ui_deps INTERFACE)
     target_include_directories(vyk_ui_deps INTERFACE ${IMGUI_INCLUDE_DIR})
     target_link_libraries(vyk_ui_deps INTERFACE ${IMGUI_LIBRARY} glfw Freetype::Freetype ZLIB::ZLIB
-                          ${STB_LIBRARY} OpenGL::GL d2d1 windowscodecs shlwapi ole32 uuid)
+                          ${STB_LIBRARY} OpenGL::GL d2d1 windowscodecs shlwapi ole32 uuid dwmapi imm32)
     add_library(vyk::ui_deps ALIAS vyk_ui_deps)
 
     # Test programs (and GoogleTest's listing of them at build time) run under Wine, in a Wine

@@ -67,7 +67,7 @@ std::optional<std::filesystem::path> default_documents_folder() {
     auto base = platform::environment_variable("USERPROFILE");
     if (!base) base = platform::environment_variable("HOME");
     if (!base) return std::nullopt;
-    std::filesystem::path candidate = std::filesystem::path(*base) / "Documents";
+    std::filesystem::path candidate = text_path(*base) / "Documents";
     if (!std::filesystem::is_directory(candidate, error)) return std::nullopt;
     return candidate;
 }

@@ -76,9 +76,10 @@ enum class PngCompression { Default, Stored };
 // PNG of any integer pixel format; float images are written as 8-bit.
 Result<std::vector<std::uint8_t>> encode_png(const PageImage& image,
                                              PngCompression compression = PngCompression::Default);
-// The same PNG written straight into the file at `path` (created or truncated) through a buffer
-// of 8 KiB, so that no copy of the file is held in memory. A file error gives the system's
-// error text.
+// The same PNG written straight into a new file at `path` through a buffer of 8 KiB, so that no
+// copy of the file is held in memory. What stands under that name is removed first and no link
+// is followed (platform/new_file.h), so the bytes never land anywhere else. A file error gives
+// the system's error text.
 Result<void> write_png_file(const PageImage& image, const std::filesystem::path& path,
                             PngCompression compression = PngCompression::Default);
 
