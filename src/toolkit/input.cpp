@@ -79,7 +79,10 @@ void take_out(int code) {
 }  // namespace
 
 bool take_key_press(Key key, bool command) {
-    if (ImGui::GetIO().KeyCtrl != command) return false;
+    const ImGuiIO& io = ImGui::GetIO();
+    // AltGr, with which a German keyboard types "}", "~", "@" or "€", is Ctrl+Alt to the window
+    // system: a key with Alt held is the text field's, never a shortcut.
+    if (io.KeyAlt || io.KeyCtrl != command) return false;
     bool pressed = false;
     for (int code : key_codes(key)) {
         if (!ImGui::IsKeyPressed(code, true)) continue;

@@ -35,8 +35,9 @@ enum class Key : std::uint8_t {
 };
 
 // Takes every press of `key` in this frame (a repeat of a held key counts as a press) with the
-// command modifier held (`command`) or not held, Shift and Alt not looked at, out of the frame's
-// input, so no widget drawn later in the frame sees it. True when there was at least one.
+// command modifier held (`command`) or not held, Shift not looked at, out of the frame's input,
+// so no widget drawn later in the frame sees it. True when there was at least one. A press with
+// Alt held is never taken: AltGr is Ctrl+Alt, and types characters.
 bool take_key_press(Key key, bool command);
 
 // A text field holds the keyboard focus and receives the keys typed.

@@ -55,17 +55,12 @@ WindowBackend& backend_of(GLFWwindow* window) {
 // Every input wakes the loop for a few frames. The GUI library's own callbacks are installed
 // after these and call them on.
 void install_input_callbacks(GLFWwindow* window) {
-    glfwSetCursorPosCallback(window,
-                             [](GLFWwindow* w, double, double) { backend_of(w).note_input(); });
-    glfwSetMouseButtonCallback(window,
-                               [](GLFWwindow* w, int, int, int) { backend_of(w).note_input(); });
-    glfwSetScrollCallback(window,
-                          [](GLFWwindow* w, double, double) { backend_of(w).note_input(); });
-    glfwSetKeyCallback(window,
-                       [](GLFWwindow* w, int, int, int, int) { backend_of(w).note_input(); });
-    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned) { backend_of(w).note_input(); });
     glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { backend_of(w).note_input(); });
-    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { backend_of(w).note_input(); });
+    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int entered) {
+        WindowBackend& backend = backend_of(w);
+        if (!entered) backend.input().add_pointer_leave();
+        backend.note_input();
+    });
     glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { backend_of(w).note_input(); });
     glfwSetFramebufferSizeCallback(window,
                                    [](GLFWwindow* w, int, int) { backend_of(w).note_input(); });
@@ -79,6 +74,37 @@ void install_input_callbacks(GLFWwindow* window) {
             backend.add_dropped_file(
                 std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(paths[i]))));
         }
+        backend.note_input();
+    });
+}
+
+// The pointer, the buttons, the wheel, the keys and the typed characters go through the input
+// queue instead of the GUI library's callbacks, which these replace: the queue hands them over
+// in order. Printable keys are reported as their layout gives them.
+void install_queued_input(GLFWwindow* window) {
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
+        WindowBackend& backend = backend_of(w);
+        backend.input().add_pointer_move(ImVec2(float(x), float(y)));
+        backend.note_input();
+    });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
+        WindowBackend& backend = backend_of(w);
+        backend.input().add_button(button, action == GLFW_PRESS);
+        backend.note_input();
+    });
+    glfwSetScrollCallback(window, [](GLFWwindow* w, double x, double y) {
+        WindowBackend& backend = backend_of(w);
+        backend.input().add_wheel(float(x), float(y));
+        backend.note_input();
+    });
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int scancode, int action, int) {
+        WindowBackend& backend = backend_of(w);
+        backend.input().add_key(layout_key_code(key, scancode, action), action != GLFW_RELEASE);
+        backend.note_input();
+    });
+    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned codepoint) {
+        WindowBackend& backend = backend_of(w);
+        backend.input().add_character(codepoint);
         backend.note_input();
     });
 }
@@ -279,7 +305,8 @@ class FrameLoop {
         int settle = SETTLE_FRAMES;  // the first frames are owed to the window's appearance
         while (!glfwWindowShouldClose(window_)) {
             wait_for_work(backend_, settle > 0);
-            if (backend_.take_input()) settle = SETTLE_FRAMES;
+            // Input still queued is owed frames as if it came now.
+            if (backend_.take_input() || backend_.input().waiting()) settle = SETTLE_FRAMES;
             const bool due = backend_.schedule().take_due(RepaintSchedule::Clock::now());
             if (!due && settle == 0) continue;
             if (settle > 0) --settle;
@@ -324,6 +351,7 @@ class FrameLoop {
         ImGui_ImplOpenGL3_NewFrame();  // uploads the font atlas on its first call
         renderer_started_ = true;
         ImGui_ImplGlfw_NewFrame();
+        backend_.input().begin_frame(ImGui::GetIO());
         ImGui::NewFrame();
 
         app.apply_job_messages(ui);
@@ -331,7 +359,7 @@ class FrameLoop {
         cursors_->apply(window_);
 
         ImGui::Render();
-        release_keys_after_frame();
+        backend_.input().end_frame();
         int width = 0, height = 0;
         glfwGetFramebufferSize(window_, &width, &height);
         glViewport(0, 0, width, height);
@@ -409,7 +437,7 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true))
         return failure("the window's input cannot be read");
     const ClipboardFilter clipboard(io);
-    vyk::install_layout_keys(window);
+    install_queued_input(window);
     install_input_method_placement(window);
     if (!ImGui_ImplOpenGL3_Init(created.glsl_version)) {
         ImGui_ImplGlfw_Shutdown();

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/input_queue.h"
 #include "toolkit/repaint_schedule.h"
 #include "toolkit/visuals.h"
 #include "ui_port/ui_context.h"
@@ -42,6 +43,7 @@ class WindowBackend final : public UiBackend {
     void note_input() { input_seen_ = true; }
     bool take_input() { return std::exchange(input_seen_, false); }
     void add_dropped_file(std::filesystem::path path) { dropped_.push_back(std::move(path)); }
+    InputQueue& input() { return input_; }
     RepaintSchedule& schedule() { return schedule_; }
     // Why the end of the session must wait; empty when it need not.
     const std::string& session_end_hold() const { return session_end_hold_; }
@@ -66,6 +68,7 @@ class WindowBackend final : public UiBackend {
     std::atomic<ThemePreference> preference_{ThemePreference::System};
     std::shared_ptr<bool> renderer_alive_ = std::make_shared<bool>(true);
     bool input_seen_ = false;
+    InputQueue input_;
     bool close_requested_ = false;
     std::string session_end_hold_;
     std::vector<CaptureCallback> captures_;

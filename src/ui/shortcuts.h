@@ -20,7 +20,9 @@ struct Shortcut {
     Key key;
     // Looked at only when no press of `key` came in this frame, so the two act at most once.
     std::optional<Key> or_else;
-    bool command;  // the command modifier (Ctrl) held; else not held. Shift and Alt don't count.
+    // The command modifier (Ctrl) held; else not held. Shift doesn't count; with Alt held (AltGr
+    // too, which is Ctrl+Alt) no row matches.
+    bool command;
     WhileTyping while_typing;
     void (*effect)(App& app, const UiContext& ui);
 };

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "annot/annotation_geometry.h"
 #include "i18n/ui_language.h"
@@ -263,6 +266,37 @@ TEST_F(PageViewTest, APenKeepsAPointOnlyMoreThanTwoPointsFromTheLast) {
     EXPECT_FLOAT_EQ((points[2].x - points[0].x) * PAGE_W, 6.0f);
 }
 
+// The window's events reach the frames in order: a press or release is never merged with a move
+// that came after it in the same frame (a move to the tool bar right after a stroke would
+// otherwise become the stroke's last point, at the page's corner).
+TEST_F(PageViewTest, AStrokeBeginsAndEndsWhereTheButtonWentEvenWithAMoveInTheSameFrame) {
+    show();
+    const ImVec2 from = at({0.25f, 0.2f});
+    const ImVec2 to(from.x + 40, from.y + 30);
+    const ImVec2 far_away(3, 3);  // beside the page, up and left
+    harness.move_pointer(from);
+    show();
+    harness.press_pointer();
+    harness.move_pointer(ImVec2(from.x + 20, from.y + 15));
+    show();
+    harness.move_pointer(to);
+    show();
+    harness.release_pointer();
+    harness.move_pointer(far_away);
+    for (int i = 0; i < 3; ++i)
+        show();
+    ASSERT_EQ(app.pages[0].annotations.size(), 1u);
+    const std::vector<Point>& points = app.pages[0].annotations[0].points;
+    for (const Point& p : points) {
+        EXPECT_GE(p.x, 0.25f);
+        EXPECT_GE(p.y, 0.2f);
+    }
+    EXPECT_FLOAT_EQ(points.front().x, 0.25f);
+    EXPECT_FLOAT_EQ(points.front().y, 0.2f);
+    EXPECT_FLOAT_EQ(points.back().x, 0.25f + 40 / PAGE_W);
+    EXPECT_FLOAT_EQ(points.back().y, 0.2f + 30 / PAGE_H);
+}
+
 TEST_F(PageViewTest, AClickWithoutADragDrawsNothingAndNothingReactsWhileScanning) {
     show();
     harness.click(at({0.5f, 0.5f}), build());
@@ -473,6 +507,70 @@ TEST_F(PageViewTest, TheTextEntryCommitsATrimmedTextAtItsAnchor) {
         EXPECT_NEAR(text.points[0].y, 0.3f, 2e-3f);
         EXPECT_TRUE(app.modified);
     }
+}
+
+// The click that opens the entry and the text typed right after it, as frames of a busy
+// machine may split them: every character reaches the entry, in order.
+TEST_F(PageViewTest, TextTypedRightAfterTheClickThatOpensTheEntryReachesItWhole) {
+    const std::string text = "Grüße 5 € äöü";
+    std::vector<std::function<void()>> events = {
+        [&] {
+            harness.move_pointer(at({0.4f, 0.4f}));
+            harness.press_pointer();
+        },
+        [&] { harness.release_pointer(); },
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t length = 1;
+        while (at + length < text.size() && (text[at + length] & 0xC0) == 0x80)
+            ++length;
+        events.push_back([this, c = text.substr(at, length)] { harness.type_text(c); });
+        at += length;
+    }
+    ASSERT_EQ(events.size(), 15u);
+    struct Split {
+        const char* name;
+        std::vector<std::size_t> events_per_frame;
+    };
+    const Split splits[] = {
+        {"one frame", {15}},
+        {"two frames", {1, 14}},
+        {"three frames", {1, 1, 13}},
+        {"ten frames", {1, 1, 2, 1, 2, 1, 2, 1, 2, 2}},
+    };
+    for (const Split& split : splits) {
+        SCOPED_TRACE(split.name);
+        app = document(AnnotationTool::Text);
+        show();
+        std::size_t next = 0;
+        for (std::size_t count : split.events_per_frame) {
+            for (std::size_t i = 0; i < count; ++i)
+                events[next++]();
+            show();
+        }
+        ASSERT_EQ(next, events.size());
+        for (int frames = 0; frames < 40 && harness.input_waiting(); ++frames)
+            show();
+        show();
+        EXPECT_TRUE(app.pending_text);
+        if (!app.pending_text) continue;
+        EXPECT_EQ(app.pending_text->text, text);
+        harness.press_key(GLFW_KEY_ESCAPE, {}, build());
+        for (int frames = 0; frames < 10 && harness.input_waiting(); ++frames)
+            show();
+    }
+
+    // Characters typed with no entry open are not kept for one that opens later.
+    app = document(AnnotationTool::Text);
+    show();
+    harness.type_text("x");
+    show();
+    harness.click(at({0.4f, 0.4f}), build());
+    harness.type_text("y");
+    for (int frames = 0; frames < 5; ++frames)
+        show();
+    ASSERT_TRUE(app.pending_text);
+    EXPECT_EQ(app.pending_text->text, "y");
 }
 
 TEST_F(PageViewTest, AClickElsewhereCommitsTheOpenTextAndOpensANewEntry) {

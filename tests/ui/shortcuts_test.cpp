@@ -21,6 +21,7 @@ constexpr KeyModifiers CTRL{true, false, false};
 constexpr KeyModifiers CTRL_SHIFT{true, true, false};
 constexpr KeyModifiers SHIFT{false, true, false};
 constexpr KeyModifiers ALT{false, false, true};
+constexpr KeyModifiers CTRL_ALT{true, false, true};
 
 // The shortcuts as the frame driver runs them, ahead of a window with one text field.
 class ShortcutsTest : public testing::Test {
@@ -188,6 +189,51 @@ TEST_F(ShortcutsTest, PlainKeysDoNothingWithCtrlHeld) {
     EXPECT_EQ(app.current_page, 2u);
 }
 
+// AltGr is Ctrl+Alt on Windows: on a German keyboard AltGr+0 types "}" and AltGr++ "~".
+TEST_F(ShortcutsTest, KeysWithAltHeldAreNoShortcutsAndAltGrTypesIntoTheField) {
+    struct Case {
+        int key;
+        KeyModifiers modifiers;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {GLFW_KEY_0, CTRL_ALT, "}"},
+        {GLFW_KEY_KP_ADD, CTRL_ALT, "~"},
+        {GLFW_KEY_DOWN, ALT, ""},
+        {GLFW_KEY_DELETE, ALT, ""},
+    };
+    auto press_typing = [&](const Case& c) {
+        harness.set_modifiers(c.modifiers);
+        harness.key_down(c.key);
+        harness.type_text(c.typed);
+        frame();
+        harness.key_up(c.key);
+        harness.set_modifiers({});
+        frame();
+        frame();
+    };
+    app.zoom = Zoom::manual(1);
+    app.selected_annotation = AnnotationRef{2, 0};
+    focus_field("");
+    for (const Case& c : cases)
+        if (*c.typed) press_typing(c);
+    EXPECT_EQ(field, "}~");
+    ASSERT_FALSE(app.zoom.is_fit());
+    EXPECT_EQ(app.zoom.factor, 1.0f);
+
+    // Without a text field as well.
+    harness.click(ImVec2(5, 5), [&] { build(); });
+    frame();
+    ASSERT_FALSE(ImGui::GetIO().WantTextInput);
+    for (const Case& c : cases)
+        press_typing(c);
+    EXPECT_FALSE(app.zoom.is_fit());
+    EXPECT_EQ(app.zoom.factor, 1.0f);
+    EXPECT_EQ(app.current_page, 2u);
+    EXPECT_EQ(app.pages.size(), 5u);
+    EXPECT_TRUE(app.selected_annotation);
+}
+
 TEST_F(ShortcutsTest, TheArrowsWalkThePagesAndStopAtBothEnds) {
     struct Case {
         std::size_t current;
@@ -205,7 +251,7 @@ TEST_F(ShortcutsTest, TheArrowsWalkThePagesAndStopAtBothEnds) {
         app = app_with_pages(5, c.current);
         app.pages[0].selected = app.pages[4].selected = true;
         app.selected_annotation = AnnotationRef{0, 0};
-        press(c.key, ALT);
+        press(c.key, SHIFT);
         EXPECT_EQ(app.current_page, c.current_after) << c.current << " " << c.key;
         EXPECT_EQ(app.selected_annotation.has_value(), c.annotation_selection_kept) << c.current;
         if (!c.annotation_selection_kept) {
