@@ -77,9 +77,7 @@ std::vector<std::string_view> split_fields(std::string_view line) {
 
 std::string script_error_warning(std::string_view message) {
     if (message == "NOOCR") {
-        return std::string(translate(
-            "Für diese Sprache ist in Windows keine Texterkennung installiert (Einstellungen › "
-            "Zeit und Sprache › Sprache)."));
+        return std::string(translate(NO_RECOGNITION_FOR_LANGUAGE));
     }
     return translate_format("Texterkennung fehlgeschlagen: {}", {message});
 }

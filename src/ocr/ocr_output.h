@@ -65,6 +65,11 @@ struct WordFields {
 // used up all the same.
 std::optional<float> next_number_field(WordFields& fields);
 
+// The warning (untranslated) when the system has no text recognition for the language.
+inline constexpr std::string_view NO_RECOGNITION_FOR_LANGUAGE =
+    "Für diese Sprache ist in Windows keine Texterkennung installiert (Einstellungen › Zeit und "
+    "Sprache › Sprache).";
+
 // Size in pixels of the PNG copy a page was recognised on.
 struct CopySize {
     std::uint32_t width = 0;

@@ -10,7 +10,7 @@
 #include "main/app_create.h"
 #include "main/job_messages.h"
 #include "platform/arguments.h"
-#include "platform/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "platform/file_replace.h"
 #include "platform/process.h"
 #include "platform/temp_folder.h"

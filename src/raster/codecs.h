@@ -62,9 +62,9 @@ Result<PageImage> decode_image(std::span<const std::uint8_t> bytes,
                                const std::filesystem::path& name);
 
 // Decodes the regular file at path (at most MAX_IMAGE_FILE_BYTES) as decode_image decodes its
-// bytes. A TIFF is read in place where the system maps files, without a copy of its bytes; the
-// file must then keep its size while it is read, so this is for files of the program's own (a
-// scanned page), not for files the user chose.
+// bytes. A TIFF is read in place from the file mapped into memory, without a copy of its bytes;
+// the file must then keep its size while it is read, so this is for files of the program's own
+// (a scanned page), not for files the user chose.
 Result<PageImage> decode_image_file(const std::filesystem::path& path);
 
 // How hard the PNG encoder works on the size of the file. Default is libpng's own choice;

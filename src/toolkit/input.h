@@ -1,8 +1,7 @@
 #pragma once
 // This frame's input as the panels and the shortcuts read it: key presses that can be taken out
 // of the frame so that no widget sees them (the GUI library has no key ownership of its own),
-// whether a text field holds the keyboard, the pointer, and a rectangle that senses click and
-// drag.
+// whether a text field holds the keyboard, and the pointer.
 
 #include <imgui.h>
 
@@ -48,16 +47,5 @@ std::optional<ImVec2> pointer_in_window();
 
 // A primary or other pointer button was released in this frame.
 bool any_pointer_button_released();
-
-// What a sensing rectangle reports for this frame.
-struct Sensed {
-    bool clicked = false;       // primary button released over it without a drag, or activated
-    bool hovered = false;       // under the pointer
-    bool drag_started = false;  // a drag that began on it passed the drag threshold just now
-};
-
-// Allocates a rectangle of exactly `size` at the layout cursor, sensing click and drag; `id`
-// names it within the current window.
-Sensed sense_click_and_drag(const char* id, ImVec2 size);
 
 }  // namespace vyk

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "platform/theme.h"
 #include "toolkit/clipboard.h"
 #include "toolkit/cursor_images.h"
@@ -324,7 +324,6 @@ class FrameLoop {
         const float old_scale = visuals_.content_scale();
         const float scale = window_content_scale(window_);
         if (scale == old_scale) return;
-        content_scale() = scale;
         visuals_.set_content_scale(scale);
         cursors_ = std::make_unique<PointerCursors>(scale);
         apply_size_limits(window_, options_, scale);
@@ -412,7 +411,6 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     if (!handle.window) return failure("the window cannot be created");
     GLFWwindow* window = handle.window;
     const float scale = window_content_scale(window);
-    content_scale() = scale;
     apply_window_options(window, options, scale);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);

@@ -7,17 +7,17 @@
 #include <fstream>
 #include <iterator>
 
-#include "journey.h"
+#include "journey_fixture.h"
 #include "pdf_checks.h"
 #include "support/temp_dir.h"
 #include "window_steps.h"
 
 using namespace vyk;
 
-TEST(ClosingJourney, AnEmptyWindowClosesAtOnceWithoutWritingSettings) {
-    Journey journey;
-    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
-    ASSERT_TRUE(journey.start({}, journey_environment(journey.home())));
+class ClosingJourney : public JourneyTest {};
+
+TEST_F(ClosingJourney, AnEmptyWindowClosesAtOnceWithoutWritingSettings) {
+    ASSERT_TRUE(start_program({}));
     journey.request_close();
     EXPECT_EQ(journey.wait_for_exit(), 0);
     // Nothing differed from the defaults, so nothing was written.
@@ -53,12 +53,10 @@ bool shows_dark_panels(const PageImage& shot) {
 
 }  // namespace
 
-TEST(ClosingJourney, EnglishAndDarkStayAndUnsavedPagesAreAskedFor) {
+TEST_F(ClosingJourney, EnglishAndDarkStayAndUnsavedPagesAreAskedFor) {
     const WallClock wall;
-    Journey journey;
-    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
     const auto env = journey_environment(journey.home());
-    ASSERT_TRUE(journey.start({"--demo"}, env));
+    ASSERT_TRUE(start_program({"--demo"}));
     ASSERT_TRUE(wait_for_scanner(journey, "Demo-Scanner"));
 
     // English at once, and in settings.txt after that frame.
@@ -125,12 +123,9 @@ std::string held_engine_path(const std::filesystem::path& folder) {
 
 // Closing the window, twice, while the save waits for text recognition: the window stays with
 // the save's busy overlay and closes by itself once the PDF is written.
-TEST(ClosingJourney, ASaveThatRunsIsFinishedBeforeTheWindowCloses) {
-    Journey journey;
-    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
+TEST_F(ClosingJourney, ASaveThatRunsIsFinishedBeforeTheWindowCloses) {
     TempDir out;
-    const auto env = journey_environment(journey.home(), {held_engine_path(out.path())});
-    ASSERT_TRUE(journey.start({"--demo"}, env));
+    ASSERT_TRUE(start_program({"--demo"}, {held_engine_path(out.path())}));
     ASSERT_TRUE(wait_for_scanner(journey, "Demo-Scanner"));
     ASSERT_TRUE(scan_until(journey, 1));
     ASSERT_TRUE(click_word(journey, "Details", top_panel));

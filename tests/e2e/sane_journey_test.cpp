@@ -13,19 +13,18 @@
 #include <string>
 #include <thread>
 
-#include "journey.h"
+#include "journey_fixture.h"
 #include "scan_alone.h"
 #include "support/temp_dir.h"
 #include "window_steps.h"
 
 using namespace vyk;
 
-TEST(SaneJourney, FeederScanAndCancel) {
+class SaneJourney : public JourneyTest {};
+
+TEST_F(SaneJourney, FeederScanAndCancel) {
     const WallClock wall;
-    Journey journey;
-    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
-    ASSERT_TRUE(journey.start(
-        {}, journey_environment(journey.home(), sane_test_backend(journey.home() / "sane"))));
+    ASSERT_TRUE(start_program({}, sane_test_backend(journey.home() / "sane")));
     ASSERT_TRUE(wait_for_scanner(journey, "Noname"));
 
     ASSERT_TRUE(click_word(journey, "Details", top_panel));
@@ -120,13 +119,11 @@ bool scan_folder_left(const fs::path& temp) {
 
 // Closing the window while scanimage hangs: the script and scanimage end with the program, and
 // the scan's folder goes with them, within a second.
-TEST(SaneJourney, ClosingDuringAHangingScanEndsItsProgramsAndFolder) {
-    Journey journey;
-    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
+TEST_F(SaneJourney, ClosingDuringAHangingScanEndsItsProgramsAndFolder) {
     const fs::path pid_file = journey.home() / "scanimage.pid";
-    auto env = journey_environment(journey.home(), sane_test_backend(journey.home() / "sane"));
+    auto env = sane_test_backend(journey.home() / "sane");
     env.push_back(hanging_scanimage_path(journey.home() / "fake", pid_file));
-    ASSERT_TRUE(journey.start({}, env));
+    ASSERT_TRUE(start_program({}, env));
     ASSERT_TRUE(wait_for_scanner(journey, "Noname"));
     ASSERT_TRUE(click_scan(journey));
     ASSERT_TRUE(wait_for_file(pid_file));

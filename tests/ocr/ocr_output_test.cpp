@@ -31,9 +31,7 @@ std::vector<std::string> all_lines(OutputReader reader) {
     return lines;
 }
 
-const std::string NOOCR_WARNING =
-    "Für diese Sprache ist in Windows keine Texterkennung installiert (Einstellungen › Zeit und "
-    "Sprache › Sprache).";
+const std::string NOOCR_WARNING(NO_RECOGNITION_FOR_LANGUAGE);
 
 OcrResult parse(std::vector<std::string> lines, std::vector<CopySize> copies) {
     return parse_ocr_output(lines, copies);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "i18n/path_text.h"
+#include "ocr/ocr_output.h"
 #include "ocr/ocr_script.h"
 #include "ocr/recognize_text.h"
 #include "ocr_pages.h"
@@ -24,9 +25,7 @@ namespace vyk {
 namespace fs = std::filesystem;
 
 namespace {
-const std::string NOOCR_WARNING =
-    "Für diese Sprache ist in Windows keine Texterkennung installiert (Einstellungen › Zeit und "
-    "Sprache › Sprache).";
+const std::string NOOCR_WARNING(NO_RECOGNITION_FOR_LANGUAGE);
 
 // The largest this process has been in memory so far.
 long peak_memory_kib() {

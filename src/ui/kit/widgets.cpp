@@ -119,6 +119,10 @@ std::optional<ButtonLayout> add_button_item(std::size_t icon, std::string_view l
 
 }  // namespace
 
+const ThemeColors& theme_colors() {
+    return dark_visuals() ? DARK_COLORS : LIGHT_COLORS;
+}
+
 ImU32 im_color(Rgba8 color) {
     return IM_COL32(color.r, color.g, color.b, color.a);
 }

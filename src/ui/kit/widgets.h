@@ -8,11 +8,15 @@
 #include <cstddef>
 #include <string_view>
 
+#include "main/theme_palette.h"
 #include "ui_port/ui_context.h"
 
 namespace vyk {
 
 // ---- colours ------------------------------------------------------------------------------
+
+// The column of the theme palette for this frame's visuals.
+const ThemeColors& theme_colors();
 
 // A straight (not premultiplied) colour as the GUI library draws it.
 ImU32 im_color(Rgba8 color);

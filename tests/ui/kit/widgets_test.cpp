@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "main/dark_mode.h"
 #include "main/theme_palette.h"
 #include "support/draw_lists.h"
 #include "support/headless_ui.h"
@@ -31,7 +30,6 @@ class WidgetsTest : public testing::Test {
         harness.backend().set_styles(light, dark);
         harness.backend().install_svg_loader();
     }
-    ~WidgetsTest() override { DARK_MODE.store(0); }
 
     void frame(const std::function<void()>& content) {
         harness.frame([&] { in_window(content); });
@@ -64,7 +62,6 @@ TEST_F(WidgetsTest, ADisabledPrimaryButtonIsFilledWithTheFadedAccent) {
     const std::tuple<bool, Rgba8> cases[] = {{true, Rgba8{29, 63, 115, 115}},
                                              {false, Rgba8{5, 45, 99, 115}}};
     for (const auto& [dark, fill] : cases) {
-        DARK_MODE.store(dark ? 1 : 0);
         harness.backend().dark_now = dark;
         ImRect rect;
         frame([&] {

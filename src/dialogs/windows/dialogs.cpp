@@ -1,4 +1,4 @@
-#include "platform/dialogs.h"
+#include "dialogs/dialogs.h"
 
 #include <windows.h>
 // The shell's dialog interfaces need windows.h first.

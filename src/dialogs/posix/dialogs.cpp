@@ -1,4 +1,4 @@
-#include "platform/dialogs.h"
+#include "dialogs/dialogs.h"
 
 #include <gtk/gtk.h>
 // The X11 half of GDK needs gtk.h first.

@@ -1,8 +1,9 @@
-#include "main/jobs.h"
+#include "main/straighten_job.h"
 
 #include <algorithm>
-#include <semaphore>
+#include <thread>
 
+#include "jobs/work_slots.h"
 #include "straighten/straighten.h"
 
 namespace vyk {
@@ -13,26 +14,17 @@ namespace {
 // copies (an RGB rotation and previews) are as large as its page. So that a few hundred pages do
 // not exhaust memory, only as many jobs as the machine has cores do their pixel work at a time;
 // the others wait here holding nothing but a reference to their page's image.
-std::counting_semaphore<>& pixel_work_slots() {
-    static std::counting_semaphore<> slots(
-        std::max<std::ptrdiff_t>(1, std::thread::hardware_concurrency()));
+WorkSlots& pixel_work_slots() {
+    static WorkSlots slots(std::max(1u, std::thread::hardware_concurrency()));
     return slots;
 }
-
-class PixelWorkSlot {
-  public:
-    PixelWorkSlot() { pixel_work_slots().acquire(); }
-    ~PixelWorkSlot() { pixel_work_slots().release(); }
-    PixelWorkSlot(const PixelWorkSlot&) = delete;
-    PixelWorkSlot& operator=(const PixelWorkSlot&) = delete;
-};
 
 }  // namespace
 
 void run_straighten_job(StraightenJob job) {
     std::optional<StraightenResult> result;
     {
-        const PixelWorkSlot slot;
+        const WorkSlot slot(pixel_work_slots());
         result = straighten_page(*job.image);
     }
     job.sender.send(PageStraightened{std::move(result), std::move(job.image)});

@@ -8,7 +8,7 @@
 #define GLFW_EXPOSE_NATIVE_WIN32
 #include <GLFW/glfw3native.h>
 
-#include "platform/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "toolkit/window_desktop.h"
 
 namespace vyk {
