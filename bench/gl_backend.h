@@ -42,6 +42,7 @@ class GlBackend final : public UiBackend {
     bool close_requested() const override { return false; }
     void close_window() override {}
     void cancel_close() override {}
+    void hold_session_end(std::string) override {}
     void capture(CaptureCallback) override {}
     std::vector<std::filesystem::path> dropped_files() override { return {}; }
 

@@ -65,6 +65,7 @@ struct App {
     bool annotate = false;
     bool confirm_close = false;
     bool close_confirmed = false;
+    bool close_when_saved = false;  // the window was closed while the save ran
     bool screenshot_requested = false;
     Language language = Language::English;
     Theme theme = Theme::System;

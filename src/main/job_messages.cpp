@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "i18n/path_text.h"
 #include "i18n/translate.h"
@@ -79,8 +80,9 @@ void apply(App& app, const UiContext&, ScanFailed& message) {
     set_status(app, StatusKind::Error, message.text);
 }
 
-void apply(App& app, const UiContext&, PdfSaved& message) {
+void apply(App& app, const UiContext& ui, PdfSaved& message) {
     app.saving = false;
+    const bool close_now = std::exchange(app.close_when_saved, false);
     if (!message.result) {
         app.modified = true;
         set_status(
@@ -98,6 +100,8 @@ void apply(App& app, const UiContext&, PdfSaved& message) {
         set_status(app, StatusKind::Info, translate_format("Gesichert: {}", {name}));
     }
     app.last_saved_path = std::move(saved.path);
+    // The close the save held back; the guard asks again if the pages changed meanwhile.
+    if (close_now) ui.close_window();
 }
 
 // Puts the straightened image into the page that still holds the image it was computed from.
@@ -129,12 +133,29 @@ void apply(App& app, const UiContext& ui, PageStraightened& message) {
 }
 
 // Keeps the window open while the document has unsaved changes and asks instead (the
-// unsaved-pages dialog shows while confirm_close is set). Screenshot mode always closes.
+// unsaved-pages dialog shows while confirm_close is set). A running save holds the window
+// whatever was chosen, since ending the process would lose the file it writes: the window
+// closes once the save has succeeded. Screenshot mode always closes.
 void guard_close(App& app, const UiContext& ui) {
-    if (!ui.close_requested()) return;
-    if (app.screenshot || app.close_confirmed || !app.modified || app.pages.empty()) return;
+    if (!ui.close_requested() || app.screenshot) return;
+    if (app.saving) {
+        ui.cancel_close();
+        app.close_when_saved = true;
+        return;
+    }
+    if (app.close_confirmed || !app.modified || app.pages.empty()) return;
     ui.cancel_close();
     app.confirm_close = true;
+}
+
+// The end of the user's session waits for what a close would wait for: unsaved pages (asked
+// for by the unsaved-pages dialog) or a running save.
+void hold_session_end(const App& app, const UiContext& ui) {
+    const bool unsaved = !app.close_confirmed && app.modified && !app.pages.empty();
+    const bool held = !app.screenshot && (app.saving || unsaved);
+    ui.hold_session_end(
+        held ? std::string(translate("Die gescannten Seiten wurden noch nicht als PDF gesichert."))
+             : std::string());
 }
 
 }  // namespace
@@ -143,6 +164,7 @@ void apply_job_messages(App& app, const UiContext& ui) {
     while (std::optional<AppMessage> message = app.message_rx.try_receive())
         std::visit([&](auto& payload) { apply(app, ui, payload); }, *message);
     guard_close(app, ui);
+    hold_session_end(app, ui);
 }
 
 void map_annotations(std::vector<Annotation>& annotations, const StraightenResult& result) {

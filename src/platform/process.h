@@ -1,8 +1,10 @@
 #pragma once
 // A child process whose standard output the parent reads through a pipe. The child's standard
 // input and standard error are the null device. Ending a child ends everything it has started
-// too (on POSIX its whole process group), so a script takes its helper programs with it.
+// too (on POSIX its whole process group, on Windows its job), so a script takes its helper
+// programs with it. No child outlives the program: its end ends every child still running.
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -34,7 +36,8 @@ class OutputPipe {
     std::unique_ptr<Native> native_;
 };
 
-// A started child. Dropping it closes its handles; it neither waits for nor ends the process.
+// A started child. Dropping it closes its handles; it neither waits for nor ends the process
+// (the program's end does, see end_child_processes).
 class ChildProcess {
   public:
     struct Native;
@@ -62,6 +65,12 @@ class ChildProcess {
 // folder first.
 std::variant<ChildProcess, OsError> start_process(const std::string& program,
                                                   const std::vector<std::string>& arguments);
+
+// For the program's end: ends every child not yet waited for, with everything it has started,
+// and refuses to start any more. Where the system can ask a process to end, the children are
+// asked first, so that a script removes what it has made and a scanner program stops its scan;
+// whatever is still running after `grace` is ended outright. Returns once that is done.
+void end_child_processes(std::chrono::milliseconds grace);
 
 }  // namespace platform
 

@@ -1,6 +1,7 @@
 // The program's entry point: the command line, the main window's options, and the toolkit run
 // with the application factory.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +12,8 @@
 #include "platform/arguments.h"
 #include "dialogs/dialogs.h"
 #include "platform/file_replace.h"
+#include "platform/process.h"
+#include "platform/temp_folder.h"
 #include "raster/codecs.h"
 #include "raster/convert.h"
 #include "toolkit/window.h"
@@ -60,6 +63,14 @@ WindowOptions main_window_options(bool screenshot_mode) {
     return options;
 }
 
+// Nothing of a job outlives the window: a scan, search or recognition still running is ended
+// with every program it has started, and its folder goes, within a second at most.
+void end_jobs_left() {
+    using namespace std::chrono_literals;
+    platform::end_child_processes(300ms);
+    platform::remove_job_folders(700ms);
+}
+
 int run_program() {
     platform::ignore_file_size_signal();
     StartupOptions startup = parse_startup_options(platform::process_arguments());
@@ -68,6 +79,7 @@ int run_program() {
     auto ran = run_toolkit(window, [startup](const UiContext& ui) mutable {
         return std::make_unique<AppObject>(create_app(std::move(startup), ui));
     });
+    end_jobs_left();
     if (!ran) {
         const std::string text = window_failure_text(startup, ran.error());
         std::fprintf(stderr, "%s\n", text.c_str());

@@ -14,6 +14,7 @@
 
 #include "dialogs/dialogs.h"
 #include "platform/theme.h"
+#include "toolkit/clipboard.h"
 #include "toolkit/cursor_images.h"
 #include "toolkit/keyboard_layout.h"
 #include "toolkit/pointer.h"
@@ -430,8 +431,10 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     backend = std::make_shared<WindowBackend>(window, visuals);
     glfwSetWindowUserPointer(window, backend.get());
     install_input_callbacks(window);
+    answer_session_end(window, *backend);
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true))
         return failure("the window's input cannot be read");
+    const ClipboardFilter clipboard(io);
     install_queued_input(window);
     install_input_method_placement(window);
     if (!ImGui_ImplOpenGL3_Init(created.glsl_version)) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,7 @@ class WindowBackend final : public UiBackend {
     bool close_requested() const override { return close_requested_; }
     void close_window() override;
     void cancel_close() override;
+    void hold_session_end(std::string reason) override { session_end_hold_ = std::move(reason); }
     void capture(CaptureCallback callback) override;
     std::vector<std::filesystem::path> dropped_files() override;
 
@@ -43,6 +45,8 @@ class WindowBackend final : public UiBackend {
     void add_dropped_file(std::filesystem::path path) { dropped_.push_back(std::move(path)); }
     InputQueue& input() { return input_; }
     RepaintSchedule& schedule() { return schedule_; }
+    // Why the end of the session must wait; empty when it need not.
+    const std::string& session_end_hold() const { return session_end_hold_; }
     // Start of a frame: takes the close request of this frame and the theme preference.
     void begin_frame();
     // After the frame is drawn and before it is shown: hands the picture to every capture
@@ -66,6 +70,7 @@ class WindowBackend final : public UiBackend {
     bool input_seen_ = false;
     InputQueue input_;
     bool close_requested_ = false;
+    std::string session_end_hold_;
     std::vector<CaptureCallback> captures_;
     std::vector<std::filesystem::path> dropped_;
 };

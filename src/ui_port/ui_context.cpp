@@ -1,5 +1,7 @@
 #include "ui_port/ui_context.h"
 
+#include <utility>
+
 namespace vyk {
 
 // A context without a backend (a worker started before the window exists, a pure test) asks
@@ -43,6 +45,10 @@ void UiContext::close_window() const {
 
 void UiContext::cancel_close() const {
     if (backend_) backend_->cancel_close();
+}
+
+void UiContext::hold_session_end(std::string reason) const {
+    if (backend_) backend_->hold_session_end(std::move(reason));
 }
 
 void UiContext::capture(CaptureCallback callback) const {

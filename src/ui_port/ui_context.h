@@ -74,6 +74,9 @@ class UiBackend {
     virtual bool close_requested() const = 0;  // this frame's input holds a close request
     virtual void close_window() = 0;           // any thread
     virtual void cancel_close() = 0;
+    // While `reason` is not empty, the end of the user's session (signing out, shutting down)
+    // waits: the system is told the reason and the window gets a close request instead.
+    virtual void hold_session_end(std::string reason) = 0;
     virtual void capture(CaptureCallback callback) = 0;
     virtual std::vector<std::filesystem::path> dropped_files() = 0;  // since the last frame
 };
@@ -94,6 +97,7 @@ class UiContext {
     bool close_requested() const;
     void close_window() const;
     void cancel_close() const;
+    void hold_session_end(std::string reason) const;
     void capture(CaptureCallback callback) const;
     std::vector<std::filesystem::path> dropped_files() const;
 

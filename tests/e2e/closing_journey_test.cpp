@@ -8,6 +8,8 @@
 #include <iterator>
 
 #include "journey_fixture.h"
+#include "pdf_checks.h"
+#include "support/temp_dir.h"
 #include "window_steps.h"
 
 using namespace vyk;
@@ -98,4 +100,48 @@ TEST_F(ClosingJourney, EnglishAndDarkStayAndUnsavedPagesAreAskedFor) {
     EXPECT_EQ(journey.wait_for_exit(), 0);
     EXPECT_EQ(file_text(journey.settings_file()), settings_before);
     EXPECT_EQ(std::filesystem::last_write_time(journey.settings_file()), written_before);
+}
+
+namespace {
+
+// A Tesseract that holds every recognition until the file `go` appears in `folder` (and says
+// that one runs by making `started` there), then lets the real one do it.
+std::string held_engine_path(const std::filesystem::path& folder) {
+    const std::string started = (folder / "started").string(), go = (folder / "go").string();
+    return path_with_wrapped_program(folder, "tesseract",
+                                     "if [ \"$1\" != --list-langs ]; then\n"
+                                     "  : >'" +
+                                         started +
+                                         "'\n"
+                                         "  while [ ! -e '" +
+                                         go +
+                                         "' ]; do sleep 0.05; done\n"
+                                         "fi\n");
+}
+
+}  // namespace
+
+// Closing the window, twice, while the save waits for text recognition: the window stays with
+// the save's busy overlay and closes by itself once the PDF is written.
+TEST_F(ClosingJourney, ASaveThatRunsIsFinishedBeforeTheWindowCloses) {
+    TempDir out;
+    ASSERT_TRUE(start_program({"--demo"}, {held_engine_path(out.path())}));
+    ASSERT_TRUE(wait_for_scanner(journey, "Demo-Scanner"));
+    ASSERT_TRUE(scan_until(journey, 1));
+    ASSERT_TRUE(click_word(journey, "Details", top_panel));
+    ASSERT_TRUE(click_word(journey, "Texterkennung", top_panel));
+
+    journey.ctrl("s");
+    ASSERT_TRUE(journey.choose_in_dialog("Als PDF sichern", out / "Brief.pdf", true));
+    ASSERT_TRUE(wait_for_file(out / "started"));
+    journey.request_close();
+    journey.request_close();
+    ASSERT_TRUE(journey.wait_for_word("Texterkennung", page_view));
+    EXPECT_TRUE(journey.running());
+    EXPECT_FALSE(std::filesystem::exists(out / "Brief.pdf"));
+
+    std::ofstream(out / "go").close();
+    EXPECT_EQ(journey.wait_for_exit(), 0);
+    ASSERT_TRUE(std::filesystem::exists(out / "Brief.pdf"));
+    EXPECT_TRUE(qpdf_check_clean(out / "Brief.pdf"));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -158,16 +159,33 @@ std::size_t strip_count(Journey& journey) {
     return count;
 }
 
+std::string path_with_wrapped_program(const fs::path& folder, const std::string& program,
+                                      const std::string& first) {
+    const fs::path bin = folder / "bin";
+    fs::create_directories(bin);
+    const std::string real_path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+    std::ofstream(bin / program) << "#!/bin/sh\n"
+                                 << first << "PATH='" << real_path << "' exec " << program
+                                 << " \"$@\"\n";
+    fs::permissions(bin / program, fs::perms::owner_all);
+    return "PATH=" + bin.string() + ":" + real_path;
+}
+
+bool wait_for_file(const fs::path& path) {
+    const auto deadline = std::chrono::steady_clock::now() + STATE_LIMIT;
+    while (!fs::exists(path)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
 bool save_with_ctrl_s(Journey& journey, const fs::path& typed, const fs::path& written) {
     journey.ctrl("s");
     if (!journey.choose_in_dialog("Als PDF sichern", typed, true)) return false;
-    const auto deadline = std::chrono::steady_clock::now() + STATE_LIMIT;
-    while (!fs::exists(written)) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ADD_FAILURE() << "no file " << written;
-            return false;
-        }
-        std::this_thread::sleep_for(50ms);
+    if (!wait_for_file(written)) {
+        ADD_FAILURE() << "no file " << written;
+        return false;
     }
     // The status line reports the save once the file is complete.
     return journey.wait_for_word("Gesichert", bottom_panel).has_value();

@@ -47,6 +47,14 @@ std::optional<std::chrono::duration<double>> scan_until(Journey& journey, std::s
 // The number of cells the strip shows, when it stops changing.
 std::size_t strip_count(Journey& journey);
 
+// The environment entry PATH that puts `folder`/bin first, where a shell script `program` runs
+// the lines `first` and then the real `program` with its arguments. A journey's stand-in for a
+// program that misbehaves.
+std::string path_with_wrapped_program(const std::filesystem::path& folder,
+                                      const std::string& program, const std::string& first);
+// Waits until the file `path` exists (written by the program or by a program it started);
+// false when it did not come.
+bool wait_for_file(const std::filesystem::path& path);
 // Ctrl+S, the path typed into the save dialog, and the wait for the file `written` (the path
 // with the extension the program gives it) and for the status line to report it saved.
 bool save_with_ctrl_s(Journey& journey, const std::filesystem::path& typed,

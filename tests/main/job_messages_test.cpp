@@ -33,6 +33,19 @@ struct JobMessages : ::testing::Test {
     StatusLine info(std::string text) const { return {StatusKind::Info, std::move(text)}; }
     StatusLine error(std::string text) const { return {StatusKind::Error, std::move(text)}; }
 
+    // The state the close guard and the session end look at.
+    struct DocumentState {
+        bool screenshot, confirmed, modified, pages;
+    };
+    void set_document(DocumentState state) {
+        app.pages.clear();
+        if (state.pages) add_page();
+        app.modified = state.modified;
+        app.close_confirmed = state.confirmed;
+        app.screenshot =
+            state.screenshot ? std::optional(ScreenshotRequest{"shot.png"}) : std::nullopt;
+    }
+
     SharedImage add_page(std::uint32_t width = 40, std::uint32_t height = 60) {
         PageImage image{PixelFormat::Gray8, width, height,
                         std::vector<std::uint8_t>(std::size_t(width) * height, 200)};
@@ -370,12 +383,8 @@ TEST_F(JobMessages, CloseGuard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app.pages.clear();
-        if (c.pages) add_page();
-        app.modified = c.modified;
-        app.close_confirmed = c.confirmed;
+        set_document({c.screenshot, c.confirmed, c.modified, c.pages});
         app.confirm_close = false;
-        app.screenshot = c.screenshot ? std::optional(ScreenshotRequest{"shot.png"}) : std::nullopt;
         ui.backend->close_request = c.request;
         ui.backend->cancel_close_commands = 0;
         apply_job_messages(app, ui.context);
@@ -392,6 +401,67 @@ TEST_F(JobMessages, FailedSaveMakesTheNextCloseAsk) {
     apply(PdfSaved{std::unexpected("Datenträger voll")});
     EXPECT_TRUE(app.confirm_close);
     EXPECT_EQ(ui.backend->cancel_close_commands, 1);
+}
+
+// Closes while the save runs (twice, and after "discard" was chosen) keep the window open; it
+// closes by itself once the save has succeeded, and a failed save leaves it open and unsaved.
+TEST_F(JobMessages, ARunningSaveHoldsTheWindowUntilItSucceeds) {
+    for (const bool succeeds : {true, false}) {
+        SCOPED_TRACE(succeeds ? "the save succeeds" : "the save fails");
+        app.pages.clear();
+        add_page();
+        app.modified = false;
+        app.saving = true;
+        app.close_confirmed = !succeeds;
+        ui.backend->close_commands = 0;
+        ui.backend->cancel_close_commands = 0;
+        ui.backend->close_request = true;
+        apply_job_messages(app, ui.context);
+        apply_job_messages(app, ui.context);
+        EXPECT_EQ(ui.backend->cancel_close_commands, 2);
+        EXPECT_FALSE(app.confirm_close);
+        EXPECT_EQ(ui.backend->close_commands, 0);
+
+        ui.backend->close_request = false;
+        if (succeeds) {
+            apply(PdfSaved{SavedPdf{"/tmp/Brief.pdf", std::nullopt}});
+        } else {
+            apply(PdfSaved{std::unexpected("Datenträger voll")});
+        }
+        EXPECT_EQ(ui.backend->close_commands, succeeds ? 1 : 0);
+        EXPECT_EQ(app.modified, !succeeds);
+        EXPECT_EQ(app.status.kind, succeeds ? StatusKind::Info : StatusKind::Error);
+        // The next save closes nothing by itself.
+        app.saving = true;
+        apply(PdfSaved{SavedPdf{"/tmp/Brief.pdf", std::nullopt}});
+        EXPECT_EQ(ui.backend->close_commands, succeeds ? 1 : 0);
+    }
+}
+
+// The end of the session waits, with the unsaved-pages sentence as its reason, for what a close
+// would wait for.
+TEST_F(JobMessages, TheSessionEndWaitsForUnsavedPagesAndARunningSave) {
+    struct Case {
+        const char* name;
+        bool screenshot, confirmed, modified, pages, saving, held;
+    };
+    const Case cases[] = {
+        {"unsaved pages", false, false, true, true, false, true},
+        {"a running save", false, false, false, true, true, true},
+        {"a running save after discard", false, true, false, true, true, true},
+        {"pages saved", false, false, false, true, false, false},
+        {"no pages", false, false, true, false, false, false},
+        {"discard confirmed", false, true, true, true, false, false},
+        {"screenshot mode", true, false, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_document({c.screenshot, c.confirmed, c.modified, c.pages});
+        app.saving = c.saving;
+        apply_job_messages(app, ui.context);
+        EXPECT_EQ(ui.backend->session_end_hold,
+                  c.held ? "Die gescannten Seiten wurden noch nicht als PDF gesichert." : "");
+    }
 }
 
 // Messages of several workers arrive in one frame: all are applied, in the order sent.

@@ -50,6 +50,7 @@ class RecordingBackend : public UiBackend {
     bool close_requested() const override { return close_request; }
     void close_window() override { ++close_commands; }
     void cancel_close() override { ++cancel_close_commands; }
+    void hold_session_end(std::string reason) override { session_end_hold = std::move(reason); }
     void capture(CaptureCallback callback) override { captures.push_back(std::move(callback)); }
     std::vector<std::filesystem::path> dropped_files() override {
         return std::exchange(dropped, {});
@@ -67,6 +68,7 @@ class RecordingBackend : public UiBackend {
     bool svg_loader_installed = false;
     bool close_request = false;
     int cancel_close_commands = 0;
+    std::string session_end_hold;
     std::vector<CaptureCallback> captures;
     std::vector<std::filesystem::path> dropped;  // handed out by the next dropped_files()
 };

@@ -17,6 +17,7 @@
 #include "support/headless_ui.h"
 #include "support/page_view_harness.h"
 #include "support/test_app.h"
+#include "toolkit/clipboard.h"
 #include "toolkit/pointer.h"
 #include "ui/page_view.h"
 #include "ui/panels.h"
@@ -210,6 +211,37 @@ TEST_F(PageViewTest, AClickElsewhereCommitsTheOpenTextAndOpensANewEntry) {
     ASSERT_TRUE(app.pending_text);
     EXPECT_NEAR(app.pending_text->anchor.x, 0.6f, 2e-3f);
     EXPECT_TRUE(app.pending_text->text.empty());
+}
+
+// Text pasted into the entry through the window's clipboard filter: every valid character of
+// the clipboard arrives, each invalid sequence as one U+FFFD.
+TEST_F(PageViewTest, PastedTextKeepsEveryValidCharacter) {
+    struct Case {
+        const char* name;
+        const char* clipboard;
+        const char* added;
+    };
+    const Case cases[] = {
+        {"a lead byte before a character of its own", "a\xC3(b", "a\xEF\xBF\xBD(b"},
+        {"a lead byte at the end", "Seite\xE2\x82", "Seite\xEF\xBF\xBD"},
+        {"a lone continuation byte", "x\x80y", "x\xEF\xBF\xBDy"},
+        {"well-formed text", "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC", "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC"},
+    };
+    ImGuiIO& io = harness.io();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        io.ClipboardUserData = const_cast<char*>(c.clipboard);
+        io.GetClipboardTextFn = [](void* text) -> const char* { return static_cast<char*>(text); };
+        const ClipboardFilter filter(io);
+        app = document(AnnotationTool::Text);
+        show();
+        harness.click(at({0.3f, 0.3f}), build());
+        show();  // the field takes the keyboard focus
+        harness.press_key(GLFW_KEY_V, {.ctrl = true}, build());
+        harness.press_key(GLFW_KEY_ENTER, {}, build());
+        ASSERT_EQ(app.pages[0].annotations.size(), 1u);
+        EXPECT_EQ(app.pages[0].annotations[0].text, c.added);
+    }
 }
 
 // ---- the busy overlay and the empty view -------------------------------------------------

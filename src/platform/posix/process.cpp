@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 extern char** environ;
@@ -37,6 +40,26 @@ struct SpawnSetup {
     SpawnSetup(const SpawnSetup&) = delete;
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
+
+// The process groups of the children nobody has reaped yet, for the program's end; a group's id
+// is its child's process id, which stays the child's until the child is reaped. Once closed, no
+// child is started any more. Never destroyed: job threads may still start or reap children
+// while the program ends.
+struct LiveChildren {
+    std::mutex mutex;
+    std::vector<pid_t> groups;
+    bool closed = false;
+};
+
+LiveChildren& live_children() {
+    static LiveChildren* live = new LiveChildren;
+    return *live;
+}
+
+// Whether any process of the group is left (a child not yet reaped counts).
+bool group_left(pid_t group) {
+    return ::kill(-group, 0) == 0;
+}
 }  // namespace
 
 struct OutputPipe::Native {
@@ -78,14 +101,22 @@ std::optional<OutputPipe> ChildProcess::take_output() {
 
 bool ChildProcess::wait() {
     if (native_->reaped) return true;
+    // Waits without reaping, so that the group's id cannot be given to another process while
+    // the list of live children still holds it.
     for (;;) {
-        int status = 0;
-        if (::waitpid(native_->pid, &status, 0) == native_->pid) {
-            native_->reaped = true;
-            return true;
-        }
+        siginfo_t info{};
+        if (::waitid(P_PID, id_t(native_->pid), &info, WEXITED | WNOWAIT) == 0) break;
         if (errno != EINTR) return false;
     }
+    LiveChildren& live = live_children();
+    std::lock_guard lock(live.mutex);
+    std::erase(live.groups, native_->pid);
+    int status = 0;
+    while (::waitpid(native_->pid, &status, 0) != native_->pid) {
+        if (errno != EINTR) return false;
+    }
+    native_->reaped = true;
+    return true;
 }
 
 // A signal cannot carry an exit code; SIGKILL ends the group at once, like TerminateProcess.
@@ -129,8 +160,13 @@ std::variant<ChildProcess, OsError> start_process(const std::string& program,
         &setup.attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = -1;
-    int error = ::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes,
-                               argv.data(), environ);
+    LiveChildren& live = live_children();
+    std::unique_lock lock(live.mutex);
+    int error = live.closed ? ECANCELED
+                            : ::posix_spawnp(&pid, program.c_str(), &setup.actions,
+                                             &setup.attributes, argv.data(), environ);
+    if (error == 0) live.groups.push_back(pid);
+    lock.unlock();
     ::close(write_end);
     if (error != 0) {
         ::close(read_end);
@@ -140,6 +176,23 @@ std::variant<ChildProcess, OsError> start_process(const std::string& program,
     native->pid = pid;
     native->output_fd = read_end;
     return ChildProcess(std::move(native));
+}
+
+void end_child_processes(std::chrono::milliseconds grace) {
+    LiveChildren& live = live_children();
+    std::vector<pid_t> groups;
+    {
+        std::lock_guard lock(live.mutex);
+        live.closed = true;
+        groups = live.groups;
+    }
+    for (pid_t group : groups)
+        ::kill(-group, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + grace;
+    while (std::ranges::any_of(groups, group_left) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (pid_t group : groups)
+        ::kill(-group, SIGKILL);
 }
 
 }  // namespace platform

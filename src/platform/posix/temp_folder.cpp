@@ -8,6 +8,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/job_folders.h"
+
 namespace vyk {
 
 namespace platform {
@@ -59,13 +61,17 @@ std::variant<std::filesystem::path, OsError> app_temp_folder() {
 }
 
 std::variant<std::filesystem::path, OsError> make_job_folder(const std::string& name) {
-    auto app_folder = app_temp_folder();
-    if (auto* failure = std::get_if<OsError>(&app_folder)) return *failure;
-    const auto& app_path = std::get<std::filesystem::path>(app_folder);
-    Fd app{::open(app_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-    if (app.fd < 0) return OsError{errno};
-    if (auto failure = make_own_folder(app.fd, name.c_str())) return *failure;
-    return app_path / name;
+    return make_listed_job_folder(
+        [&]() -> FolderMade {
+            auto app_folder = app_temp_folder();
+            if (auto* failure = std::get_if<OsError>(&app_folder)) return *failure;
+            const auto& app_path = std::get<std::filesystem::path>(app_folder);
+            Fd app{::open(app_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+            if (app.fd < 0) return OsError{errno};
+            if (auto failure = make_own_folder(app.fd, name.c_str())) return *failure;
+            return app_path / name;
+        },
+        ECANCELED);
 }
 
 }  // namespace platform

@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <mutex>
 #include <utility>
 
 #include "platform/command_line.h"
@@ -68,6 +71,41 @@ class InheritedHandles {
 OsError last_error() {
     return OsError{static_cast<int>(GetLastError())};
 }
+
+// A handle of each child nobody has waited for yet (its job, or the process itself when it has
+// no job), for the program's end. Once closed, no child is started any more. Never destroyed:
+// job threads may still start or wait for children while the program ends.
+struct LiveChild {
+    HANDLE handle;
+    bool is_job;
+};
+struct LiveChildren {
+    std::mutex mutex;
+    std::map<std::uint64_t, LiveChild> children;
+    std::uint64_t next_id = 1;
+    bool closed = false;
+};
+
+LiveChildren& live_children() {
+    static LiveChildren* live = new LiveChildren;
+    return *live;
+}
+
+// A job whose processes all end when its last handle closes, so that not even a program that
+// is killed leaves its children running.
+Handle make_kill_on_close_job() {
+    Handle job(CreateJobObjectW(nullptr, nullptr));
+    if (!job) return job;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job.value, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+    return job;
+}
+
+// Ends the job's processes, or the process alone.
+bool end_child(HANDLE handle, bool is_job) {
+    return (is_job ? TerminateJobObject(handle, 1) : TerminateProcess(handle, 1)) != FALSE;
+}
 }  // namespace
 
 struct OutputPipe::Native {
@@ -93,12 +131,24 @@ struct ChildProcess::Native {
     Handle thread;
     Handle job;  // holds the child and everything it starts, when the system allowed it
     Handle output;
+    std::uint64_t live_id = 0;  // its entry among the live children, 0 when it has none
 };
 
 ChildProcess::ChildProcess(std::unique_ptr<Native> native) : native_(std::move(native)) {}
 ChildProcess::ChildProcess(ChildProcess&&) noexcept = default;
 ChildProcess& ChildProcess::operator=(ChildProcess&&) noexcept = default;
 ChildProcess::~ChildProcess() = default;
+
+namespace {
+void forget_live_child(std::uint64_t id) {
+    LiveChildren& live = live_children();
+    std::lock_guard lock(live.mutex);
+    if (auto entry = live.children.find(id); entry != live.children.end()) {
+        CloseHandle(entry->second.handle);
+        live.children.erase(entry);
+    }
+}
+}  // namespace
 
 std::optional<OutputPipe> ChildProcess::take_output() {
     if (!native_->output) return std::nullopt;
@@ -108,12 +158,14 @@ std::optional<OutputPipe> ChildProcess::take_output() {
 }
 
 bool ChildProcess::wait() {
-    return WaitForSingleObject(native_->process.value, INFINITE) == WAIT_OBJECT_0;
+    if (WaitForSingleObject(native_->process.value, INFINITE) != WAIT_OBJECT_0) return false;
+    forget_live_child(std::exchange(native_->live_id, 0));
+    return true;
 }
 
 bool ChildProcess::terminate() {
-    if (native_->job) return TerminateJobObject(native_->job.value, 1) != FALSE;
-    return TerminateProcess(native_->process.value, 1) != FALSE;
+    if (native_->job) return end_child(native_->job.value, true);
+    return end_child(native_->process.value, false);
 }
 
 std::variant<ChildProcess, OsError> start_process(const std::string& program,
@@ -146,6 +198,9 @@ std::variant<ChildProcess, OsError> start_process(const std::string& program,
     // Suspended until it is in its job, so nothing it starts can escape the job.
     DWORD flags = CREATE_NO_WINDOW | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT |
                   CREATE_UNICODE_ENVIRONMENT;
+    LiveChildren& live = live_children();
+    std::unique_lock lock(live.mutex);
+    if (live.closed) return OsError{ERROR_CANCELLED};
     if (!CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE, flags, nullptr,
                         nullptr, &startup.StartupInfo, &started)) {
         return last_error();
@@ -153,15 +208,32 @@ std::variant<ChildProcess, OsError> start_process(const std::string& program,
     auto native = std::make_unique<ChildProcess::Native>();
     native->process = Handle(started.hProcess);
     native->thread = Handle(started.hThread);
-    native->job = Handle(CreateJobObjectW(nullptr, nullptr));
+    native->job = make_kill_on_close_job();
     // A process that is already in a job the system lets no one nest may stay outside ours;
     // then ending it ends the child alone.
     if (native->job && !AssignProcessToJobObject(native->job.value, native->process.value)) {
         native->job = Handle();
     }
+    HANDLE own = native->job ? native->job.value : native->process.value;
+    HANDLE kept = nullptr;
+    if (DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &kept, 0, FALSE,
+                        DUPLICATE_SAME_ACCESS)) {
+        native->live_id = live.next_id++;
+        live.children.emplace(native->live_id, LiveChild{kept, bool(native->job)});
+    }
+    lock.unlock();
     ResumeThread(native->thread.value);
     native->output = std::move(read_end);
     return ChildProcess(std::move(native));
+}
+
+void end_child_processes(std::chrono::milliseconds) {
+    // Windows has no request to end that a script could answer: the children end at once.
+    LiveChildren& live = live_children();
+    std::lock_guard lock(live.mutex);
+    live.closed = true;
+    for (const auto& [id, child] : live.children)
+        end_child(child.handle, child.is_job);
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "platform/job_folders.h"
+
 namespace vyk {
 
 namespace platform {
@@ -35,13 +37,18 @@ std::variant<std::filesystem::path, OsError> app_temp_folder() {
 }
 
 std::variant<std::filesystem::path, OsError> make_job_folder(const std::string& name) {
-    auto app_folder = app_temp_folder();
-    if (auto* failure = std::get_if<OsError>(&app_folder)) return *failure;
-    // The name is UTF-8; the path keeps it as UTF-16.
-    std::filesystem::path folder = std::get<std::filesystem::path>(app_folder) /
-                                   std::filesystem::path(std::u8string(name.begin(), name.end()));
-    if (auto failure = make_own_folder(folder)) return *failure;
-    return folder;
+    return make_listed_job_folder(
+        [&]() -> FolderMade {
+            auto app_folder = app_temp_folder();
+            if (auto* failure = std::get_if<OsError>(&app_folder)) return *failure;
+            // The name is UTF-8; the path keeps it as UTF-16.
+            std::filesystem::path folder =
+                std::get<std::filesystem::path>(app_folder) /
+                std::filesystem::path(std::u8string(name.begin(), name.end()));
+            if (auto failure = make_own_folder(folder)) return *failure;
+            return folder;
+        },
+        ERROR_CANCELLED);
 }
 
 }  // namespace platform

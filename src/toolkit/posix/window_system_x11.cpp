@@ -28,4 +28,7 @@ void set_opening_hints(GLFWwindow* window, bool always_below, bool without_activ
     XFlush(display);
 }
 
+// GLFW takes part in no X session management, so nobody asks this window before a session ends.
+void answer_session_end(GLFWwindow*, WindowBackend&) {}
+
 }  // namespace vyk
