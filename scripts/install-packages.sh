@@ -7,7 +7,7 @@ packages="g++ cmake ninja-build pkg-config libimgui-dev libglfw3-dev libgl-dev l
   tesseract-ocr-fra"
 if [ "${1:-}" = "test" ]; then
   packages="$packages libgtest-dev googletest xvfb xauth xdotool x11-utils x11-xkb-utils qpdf poppler-utils
-  mupdf-tools libjpeg-turbo-progs libbenchmark-dev openssl libxtst-dev"
+  mupdf-tools libjpeg-turbo-progs libbenchmark-dev openssl libxtst-dev xdg-desktop-portal"
 fi
 missing=""
 for p in $packages; do
