@@ -1,11 +1,15 @@
 // Straightening measured three ways, each on pages with known content (the tests' renderer):
 //
-//   bench_straighten speed [runs]     straighten_page on a 2480 × 3508 colour page turned by 3°,
-//                                     side by side with Leptonica's deskew of the same page
-//                                     (binarisation, pixFindSkew, pixRotate with area mapping)
+//   bench_straighten speed [runs]     straighten_page on 2480 × 3508 pages (rendered, and noisy
+//                                     scans of a sheet turned on the bed and of a page with a dark
+//                                     photo), side by side with Leptonica's deskew of the same
+//                                     page (binarisation, pixFindSkew, pixRotate with area
+//                                     mapping), in rounds that alternate which one goes first
 //   bench_straighten accuracy         the detected angle against the truth on A4 pages at 300 dpi,
 //                                     next to Leptonica's: rendered pages, then noisy scans of
-//                                     printed text, with and without a border of scanner bed
+//                                     printed text: with a straight border of scanner bed, whole
+//                                     sheets turned on beds of several greys, dark photos low on
+//                                     the page
 //   bench_straighten memory [pages]   peak memory while `pages` straighten jobs run at once
 //
 // Run the speed figure once as it is and once under `taskset -c 0` for one core.
@@ -34,6 +38,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t A4_WIDTH = 2480, A4_HEIGHT = 3508;
+// The bed around a sheet that lies turned on it, on every side while the sheet lies straight: a
+// sheet of 18 × 26.7 cm on the A4 bed at 300 dpi.
+constexpr std::uint32_t SHEET_MARGIN = 180;
 
 double milliseconds_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -87,32 +94,54 @@ LeptonicaDeskew leptonica_deskew(PIX* page, bool rotate) {
 void run_speed(int runs) {
     struct Page {
         const char* name;
-        TestPage spec;
+        PageImage image;
     };
     const Page pages[] = {
-        {"full sheet", {.width = A4_WIDTH, .height = A4_HEIGHT, .angle_deg = 3.0f}},
-        {"on background",
-         {.width = A4_WIDTH, .height = A4_HEIGHT, .angle_deg = 3.0f, .paper_edge = 0.035f}},
+        {"rendered, full sheet, colour 3°",
+         render_test_page({.width = A4_WIDTH, .height = A4_HEIGHT, .angle_deg = 3.0f})},
+        {"rendered, on background, colour 3°",
+         render_test_page(
+             {.width = A4_WIDTH, .height = A4_HEIGHT, .angle_deg = 3.0f, .paper_edge = 0.035f})},
+        {"scan, sheet turned on bed 128, grey 8.4°", noisy_scan({.colour = false,
+                                                                 .angle_deg = 8.4f,
+                                                                 .bed = 128,
+                                                                 .bed_width = SHEET_MARGIN,
+                                                                 .sheet_turned = true})},
+        {"scan, dark photo low, colour 3.63°",
+         noisy_scan({.colour = true, .angle_deg = 3.63f, .dark_block = true})},
     };
-    std::printf("%-14s %10s %12s %10s\n", "page (colour)", "ours ms", "Leptonica ms", "ratio");
+    std::printf("%-42s %10s %12s %10s\n", "page (A4, 300 dpi)", "ours ms", "Leptonica ms", "ratio");
     for (const Page& page : pages) {
-        const PageImage image = render_test_page(page.spec);
-        PIX* pix = to_pix(image);
+        PIX* pix = to_pix(page.image);
         std::vector<double> ours, theirs;
-        for (int run = 0; run < runs + 1; ++run) {  // the first run of each only warms up
-            auto start = Clock::now();
-            const auto result = straighten_page(image);
-            const double our_time = milliseconds_since(start);
+        const auto time_ours = [&] {
+            const auto start = Clock::now();
+            const auto result = straighten_page(page.image);
+            const double time = milliseconds_since(start);
             if (!result || result->angle_rad == 0.0f) std::printf("  (not straightened!)\n");
-            start = Clock::now();
+            return time;
+        };
+        const auto time_theirs = [&] {
+            const auto start = Clock::now();
             leptonica_deskew(pix, true);
-            const double their_time = milliseconds_since(start);
+            return milliseconds_since(start);
+        };
+        // The first round of each only warms up; the rounds alternate which one goes first.
+        for (int run = 0; run < runs + 1; ++run) {
+            double our_time = 0, their_time = 0;
+            if (run % 2 == 0) {
+                our_time = time_ours();
+                their_time = time_theirs();
+            } else {
+                their_time = time_theirs();
+                our_time = time_ours();
+            }
             if (run == 0) continue;
             ours.push_back(our_time);
             theirs.push_back(their_time);
         }
         pixDestroy(&pix);
-        std::printf("%-14s %10.1f %12.1f %10.2f\n", page.name, median(ours), median(theirs),
+        std::printf("%-42s %10.1f %12.1f %10.2f\n", page.name, median(ours), median(theirs),
                     median(ours) / median(theirs));
     }
 }
@@ -139,31 +168,94 @@ Measured measure(const PageImage& image) {
     return measured;
 }
 
-// Printed text scanned with sensor noise, the sheet turned, with a border of scanner bed 60 px
-// wide (at 300 dpi) in several greys, and the same sheets without it.
-void run_bed_accuracy() {
-    const float angles[] = {-9.0f, -8.1f, -3.0f, 3.0f, 8.4f, 9.0f};
-    const std::uint8_t beds[] = {0, 60, 90, 128};
-    std::printf("\nnoisy scans of printed text (noise sigma 4):\n");
-    std::printf("%7s %-6s %4s %9s %7s %8s %8s %10s\n", "truth", "format", "bed", "detected",
-                "error", "rotated", "cropped", "Leptonica");
+// The worst error of the applied angle over a set of pages, ours and Leptonica's, and how many of
+// ours are within 0.2° of the truth.
+struct Tally {
     double worst = 0, worst_leptonica = 0;
-    int page = 0;
-    for (const float angle : angles) {
-        for (const std::uint8_t bed : beds) {
-            const bool colour = page++ % 2 == 0;
-            const Measured m =
-                measure(noisy_scan({.colour = colour, .angle_deg = angle, .bed = bed}));
-            worst = std::max(worst, double(std::fabs(m.applied - angle)));
-            worst_leptonica = std::max(worst_leptonica, double(std::fabs(m.leptonica - angle)));
-            std::printf("%7.2f %-6s %4s %9.2f %7.2f %8s %8s %10.2f\n", angle,
-                        colour ? "colour" : "grey", bed ? std::to_string(bed).c_str() : "none",
-                        m.detected, m.applied - angle, m.rotated ? "yes" : "no",
-                        m.cropped ? "yes" : "no", m.leptonica);
-        }
+    int pages = 0, within = 0;
+
+    void add(float truth, const Measured& m) {
+        const double error = std::fabs(m.applied - truth);
+        worst = std::max(worst, error);
+        worst_leptonica = std::max(worst_leptonica, double(std::fabs(m.leptonica - truth)));
+        ++pages;
+        if (error <= MAX_ERROR_DEG) ++within;
     }
-    std::printf("largest error of the applied angle on the scans: %.3f° (Leptonica %.3f°)\n", worst,
-                worst_leptonica);
+    void print(const char* what) const {
+        std::printf("%s: %d of %d within %.1f°; largest error %.3f° (Leptonica %.3f°)\n", what,
+                    within, pages, MAX_ERROR_DEG, worst, worst_leptonica);
+    }
+    static constexpr double MAX_ERROR_DEG = 0.2;
+};
+
+// Printed text scanned with sensor noise, as a user's scans look: sheets with a straight border
+// of scanner bed 60 px wide (at 300 dpi) and the print turned, whole sheets turned on beds of
+// several greys (full pages and short letters), and pages with a dense dark photo low on the
+// page; colour and grey.
+Tally run_scan_accuracy() {
+    struct Set {
+        const char* name;
+        std::vector<float> angles;
+        std::vector<std::uint8_t> beds;
+        std::uint32_t bed_width;  // of the straight border, or around the unturned sheet
+        bool sheet_turned, dark_block;
+        std::vector<std::uint32_t> lines;  // of text: a full page, a short letter
+    };
+    const Set sets[] = {
+        {"print turned inside a straight bed border",
+         {-9.0f, -8.1f, -3.0f, 3.0f, 8.4f, 9.0f},
+         {0, 60, 90, 128},
+         60,
+         false,
+         false,
+         {40}},
+        {"sheet turned on the bed",
+         {-9.0f, -7.3f, -5.55f, -3.6f, -1.26f, -0.45f, 0.62f, 2.4f, 3.63f, 5.55f, 6.8f, 8.4f, 9.0f},
+         {60, 90, 128, 200},
+         SHEET_MARGIN,
+         true,
+         false,
+         {40, 8}},
+        {"dark photo low on the page",
+         {-8.4f, -5.0f, -3.6f, -1.5f, 1.5f, 3.63f, 6.0f, 9.0f},
+         {0, 90},
+         SHEET_MARGIN,
+         true,
+         true,
+         {40}},
+    };
+    std::printf("\nnoisy scans of printed text (noise sigma 4):\n");
+    std::printf("%7s %-6s %4s %-6s %5s %-5s %9s %7s %8s %8s %10s\n", "truth", "format", "bed",
+                "sheet", "lines", "photo", "detected", "error", "rotated", "cropped", "Leptonica");
+    Tally all;
+    int page = 0;
+    for (const Set& set : sets) {
+        Tally tally;
+        for (const float angle : set.angles) {
+            for (const std::uint8_t bed : set.beds) {
+                for (const std::uint32_t lines : set.lines) {
+                    const bool colour = page++ % 2 == 0;
+                    const Measured m = measure(noisy_scan({.colour = colour,
+                                                           .angle_deg = angle,
+                                                           .bed = bed,
+                                                           .bed_width = set.bed_width,
+                                                           .sheet_turned = set.sheet_turned,
+                                                           .dark_block = set.dark_block,
+                                                           .lines = lines}));
+                    tally.add(angle, m);
+                    all.add(angle, m);
+                    std::printf("%7.2f %-6s %4s %-6s %5u %-5s %9.2f %7.2f %8s %8s %10.2f\n", angle,
+                                colour ? "colour" : "grey",
+                                bed ? std::to_string(bed).c_str() : "none",
+                                bed && set.sheet_turned ? "turned" : "level", lines,
+                                set.dark_block ? "yes" : "no", m.detected, m.applied - angle,
+                                m.rotated ? "yes" : "no", m.cropped ? "yes" : "no", m.leptonica);
+                }
+            }
+        }
+        tally.print(set.name);
+    }
+    return all;
 }
 
 void run_accuracy() {
@@ -196,7 +288,7 @@ void run_accuracy() {
     };
     std::printf("%7s %-6s %-5s %-6s %9s %7s %8s %8s %10s\n", "truth", "format", "edge", "content",
                 "detected", "error", "rotated", "cropped", "Leptonica");
-    double worst = 0;
+    Tally rendered;
     for (const Case& c : cases) {
         const Measured m = measure(render_test_page({.width = A4_WIDTH,
                                                      .height = A4_HEIGHT,
@@ -208,15 +300,18 @@ void run_accuracy() {
                               : c.content == PageContent::Rules ? "rules"
                                                                 : "blank";
         const bool counted = c.content != PageContent::Blank;
-        if (counted) worst = std::max(worst, double(std::fabs(m.applied - c.angle)));
+        if (counted) rendered.add(c.angle, m);
         std::printf("%7.2f %-6s %-5s %-7s %9.2f %7.2f %8s %8s %10.2f%s\n", c.angle,
                     c.format == PixelFormat::Rgb8 ? "colour" : "grey", c.edge > 0 ? "yes" : "no",
                     content, m.detected, m.applied - c.angle, m.rotated ? "yes" : "no",
                     m.cropped ? "yes" : "no", m.leptonica,
                     counted ? "" : "  (noise only, not counted)");
     }
-    std::printf("largest error of the applied angle: %.3f°\n", worst);
-    run_bed_accuracy();
+    rendered.print("rendered pages");
+    const Tally scans = run_scan_accuracy();
+    std::printf("\n");
+    rendered.print("all rendered pages");
+    scans.print("all noisy scans");
 }
 
 long peak_rss_kib() {

@@ -22,11 +22,10 @@ constexpr float MIN_ROTATION_DEG = 0.2f;
 constexpr double MIN_SHARPNESS_GAIN = 1.03;
 // The least difference, in grey levels, between the mean of the dark pixels and the mean of the
 // light ones that shows ink on the page. On blank paper the threshold only cuts the scanner's
-// noise in two, and the scattered dark half, laid out on the pixel grid, scores more than 3 %
-// higher near ±10° than at 0°: such a page was turned by about 10°. Noise of standard deviation
-// σ splits into halves whose means lie about 1.6 σ apart, so 8 levels stays above noise of up to
-// σ = 5 at full resolution, and the preview's averaging lowers it further on page-sized scans.
-// Writing that a reader can make out lies above it: words 22 levels darker than their paper
+// noise in two, and the scattered dark half shows no lines worth a search. Noise of standard
+// deviation σ splits into halves whose means lie about 1.6 σ apart, so 8 levels stays above noise
+// of up to σ = 5 at full resolution, and the preview's averaging lowers it further on page-sized
+// scans. Writing that a reader can make out lies above it: words 22 levels darker than their paper
 // measure about 20, words barely visible at 11 levels about 10.
 constexpr double MIN_INK_CONTRAST = 8.0;
 
@@ -196,10 +195,22 @@ struct PreviewArea {
     std::uint32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// The sheet of paper found on a preview: the rectangle it spans and the grey of what lies
+// around it (the scanner bed or lid).
+struct Paper {
+    PreviewArea area;
+    int background = 0;
+};
+
+// A pixel of this grey belongs to the sheet (paper or print), not to what lies around it.
+bool on_sheet(int value, int background) {
+    return std::abs(value - background) >= MIN_CONTENT_CONTRAST;
+}
+
 // Where the paper lies in the preview, when it differs clearly from what lies around it: from
 // the first row and column with enough content to the last one, each moved inwards by a small
 // pad so that the blurred paper edge stays outside.
-std::optional<PreviewArea> find_paper(const GreyPreview& preview) {
+std::optional<Paper> find_paper(const GreyPreview& preview) {
     const std::uint32_t w = preview.width, h = preview.height;
     if (w < MIN_PAPER_PREVIEW_SIDE || h < MIN_PAPER_PREVIEW_SIDE) return std::nullopt;
     const std::uint32_t shorter = std::min(w, h);
@@ -230,7 +241,7 @@ std::optional<PreviewArea> find_paper(const GreyPreview& preview) {
     std::vector<std::uint32_t> row_counts(h), column_counts(w);
     for (std::uint32_t y = 0; y < h; ++y) {
         for (std::uint32_t x = 0; x < w; ++x) {
-            if (std::abs(at(x, y) - B) < MIN_CONTENT_CONTRAST) continue;
+            if (!on_sheet(at(x, y), B)) continue;
             ++row_counts[y];
             ++column_counts[x];
         }
@@ -257,15 +268,47 @@ std::optional<PreviewArea> find_paper(const GreyPreview& preview) {
     const std::uint32_t pad =
         static_cast<std::uint32_t>(std::ceil(static_cast<float>(shorter) * EDGE_INSET_FRACTION));
     const auto inner_end = [pad](std::uint32_t last) { return last > pad ? last - pad : 0u; };
-    return PreviewArea{left + pad, top + pad, inner_end(right), inner_end(bottom)};
+    return Paper{{left + pad, top + pad, inner_end(right), inner_end(bottom)}, B};
+}
+
+// The pixels of the background around a sheet: those of its grey that are joined to the
+// preview's border through pixels of that grey. A turned sheet leaves wedges of bed beside its
+// edges inside its rectangle; print on the sheet is enclosed by paper and never joins them.
+std::vector<bool> background_around_sheet(const GreyPreview& preview, int background) {
+    const std::uint32_t w = preview.width, h = preview.height;
+    std::vector<bool> reached(std::size_t(w) * h, false);
+    std::vector<std::size_t> pending;
+    const auto visit = [&](std::size_t i) {
+        if (reached[i] || on_sheet(preview.pixels[i], background)) return;
+        reached[i] = true;
+        pending.push_back(i);
+    };
+    for (std::uint32_t x = 0; x < w; ++x) {
+        visit(x);
+        visit(std::size_t(h - 1) * w + x);
+    }
+    for (std::uint32_t y = 0; y < h; ++y) {
+        visit(std::size_t(y) * w);
+        visit(std::size_t(y) * w + w - 1);
+    }
+    while (!pending.empty()) {
+        const std::size_t i = pending.back();
+        pending.pop_back();
+        const std::size_t x = i % w;
+        if (x > 0) visit(i - 1);
+        if (x + 1 < w) visit(i + 1);
+        if (i >= w) visit(i - w);
+        if (i + w < reached.size()) visit(i + w);
+    }
+    return reached;
 }
 
 // The dark pixels of the preview, thinned to every step-th so that a search stays bounded; none
 // when the page shows no ink, when too few pixels are dark to show lines or when most of the
 // page is dark. When the sheet lies on a scanner bed of another brightness, only the dark pixels
 // on the sheet take part (and at least as many of them as a page needs): a dark bed falls into
-// the ink's class, and its straight borders along the scan's edges would otherwise outweigh the
-// lines of text and hold the search at 0°.
+// the ink's class, and its straight borders along the scan's edges, or the wedges beside a
+// turned sheet, would otherwise outweigh the lines of text.
 std::vector<SkewPoint> skew_points(const GreyPreview& preview) {
     const Histogram histogram = histogram_of(preview.pixels);
     const std::uint64_t pixel_count = std::uint64_t(preview.width) * preview.height;
@@ -278,14 +321,20 @@ std::vector<SkewPoint> skew_points(const GreyPreview& preview) {
     if (dark < MIN_DARK_POINTS || dark > pixel_count / 2) return {};
 
     PreviewArea area{0, 0, preview.width, preview.height};
-    const std::optional<PreviewArea> paper = find_paper(preview);
-    const bool on_bed = paper && paper->left < paper->right && paper->top < paper->bottom;
-    if (on_bed) area = *paper;
+    const std::optional<Paper> paper = find_paper(preview);
+    const bool on_bed =
+        paper && paper->area.left < paper->area.right && paper->area.top < paper->area.bottom;
+    std::vector<bool> bed;
+    if (on_bed) {
+        area = paper->area;
+        bed = background_around_sheet(preview, paper->background);
+    }
     const auto each_dark = [&](const auto& take) {
         for (std::uint32_t y = area.top; y < area.bottom; ++y) {
-            const std::uint8_t* row = preview.pixels.data() + std::size_t(y) * preview.width;
+            const std::size_t row_start = std::size_t(y) * preview.width;
+            const std::uint8_t* row = preview.pixels.data() + row_start;
             for (std::uint32_t x = area.left; x < area.right; ++x)
-                if (row[x] < threshold) take(x, y);
+                if (row[x] < threshold && !(on_bed && bed[row_start + x])) take(x, y);
         }
     };
     if (on_bed) {
@@ -309,11 +358,11 @@ std::vector<SkewPoint> skew_points(const GreyPreview& preview) {
 }
 
 std::vector<double> scores_of(std::span<const SkewPoint> points, float diagonal, std::uint32_t bins,
-                              const std::vector<float>& angles) {
+                              SkewPoint centre, const std::vector<float>& angles) {
     std::vector<double> scores(angles.size());
     parallel_rows(angles.size(), 1, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
-            scores[i] = projection_score(points, diagonal, bins, angles[i]);
+            scores[i] = projection_score(points, diagonal, bins, centre, angles[i]);
     });
     return scores;
 }
@@ -338,7 +387,7 @@ float detect_angle(const GreyPreview& preview) {
     const float height = static_cast<float>(preview.height);
     const float diagonal = std::sqrt(width * width + height * height);
     const std::uint32_t bins = static_cast<std::uint32_t>(std::ceil(diagonal)) + 4;
-    return find_skew_angle(points, diagonal, bins);
+    return find_skew_angle(points, diagonal, bins, {width / 2.0f, height / 2.0f});
 }
 
 // The median grey of the preview's outer three pixels on every side: what the corners that a
@@ -459,14 +508,15 @@ struct CropBox {
 // The paper's rectangle in pixels of the working image, when the preview shows paper against
 // a background of clearly different brightness and cutting it away removes enough of the area.
 std::optional<CropBox> find_crop(const GreyPreview& preview, std::uint32_t W, std::uint32_t H) {
-    const std::optional<PreviewArea> paper = find_paper(preview);
-    if (!paper) return std::nullopt;
+    const std::optional<Paper> found = find_paper(preview);
+    if (!found) return std::nullopt;
+    const PreviewArea& paper = found->area;
     const float inv = 1.0f / preview.scale;
     CropBox box;
-    box.x = to_u32(static_cast<float>(paper->left) * inv);
-    box.y = to_u32(static_cast<float>(paper->top) * inv);
-    box.width = to_u32((static_cast<float>(paper->right) - static_cast<float>(paper->left)) * inv);
-    box.height = to_u32((static_cast<float>(paper->bottom) - static_cast<float>(paper->top)) * inv);
+    box.x = to_u32(static_cast<float>(paper.left) * inv);
+    box.y = to_u32(static_cast<float>(paper.top) * inv);
+    box.width = to_u32((static_cast<float>(paper.right) - static_cast<float>(paper.left)) * inv);
+    box.height = to_u32((static_cast<float>(paper.bottom) - static_cast<float>(paper.top)) * inv);
     box.width = std::min(W > box.x ? W - box.x : 0u, box.width);
     box.height = std::min(H > box.y ? H - box.y : 0u, box.height);
     const float kept = static_cast<float>(box.width) * static_cast<float>(box.height);
@@ -505,13 +555,14 @@ GreyPreview grey_preview(const PageImage& image) {
 }
 
 double projection_score(std::span<const SkewPoint> points, float diagonal, std::uint32_t bins,
-                        float angle_deg) {
+                        SkewPoint centre, float angle_deg) {
     const float theta = angle_deg * RADIANS_PER_DEGREE;
     const float s = std::sin(theta), c = std::cos(theta);
     const float middle = diagonal * 0.5f;
     std::vector<std::uint32_t> counts(bins, 0);
     for (const SkewPoint& point : points) {
-        const float r = std::max(middle + (point.y * c - point.x * s), 0.0f);
+        const float dx = point.x - centre.x, dy = point.y - centre.y;
+        const float r = std::max(middle + (dy * c - dx * s), 0.0f);
         const std::uint32_t bin = to_u32(r);
         if (bin < bins) ++counts[bin];
     }
@@ -521,11 +572,12 @@ double projection_score(std::span<const SkewPoint> points, float diagonal, std::
     return score;
 }
 
-float find_skew_angle(std::span<const SkewPoint> points, float diagonal, std::uint32_t bins) {
+float find_skew_angle(std::span<const SkewPoint> points, float diagonal, std::uint32_t bins,
+                      SkewPoint centre) {
     std::vector<float> coarse{0.0f};
     for (float a = -10.0f; a <= 10.0f; a += 0.5f)
         coarse.push_back(a);
-    const std::vector<double> coarse_scores = scores_of(points, diagonal, bins, coarse);
+    const std::vector<double> coarse_scores = scores_of(points, diagonal, bins, centre, coarse);
     const double base = coarse_scores[0];
     double best = base;
     float angle = 0.0f;
@@ -535,7 +587,7 @@ float find_skew_angle(std::span<const SkewPoint> points, float diagonal, std::ui
     const float last = angle + 0.5f;
     for (float a = angle - 0.5f; a <= last; a += 0.1f)
         fine.push_back(a);
-    keep_best(fine, scores_of(points, diagonal, bins, fine), best, angle);
+    keep_best(fine, scores_of(points, diagonal, bins, centre, fine), best, angle);
 
     return best < base * MIN_SHARPNESS_GAIN ? 0.0f : angle;
 }

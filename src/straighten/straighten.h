@@ -31,14 +31,16 @@ GreyPreview grey_preview(const PageImage& image);
 
 // How sharply the points line up along parallel lines at angle_deg (degrees from the x axis
 // towards the downward y axis): the sum of the squared counts of a projection profile of `bins`
-// bins across a page of the given diagonal.
+// bins across a page of the given diagonal, the page's centre in the middle bin. Centred, every
+// point of the page is counted at every angle, so no angle gains by taking in more of them.
 double projection_score(std::span<const SkewPoint> points, float diagonal, std::uint32_t bins,
-                        float angle_deg);
+                        SkewPoint centre, float angle_deg);
 
 // The skew search: 0°, then −10° … +10° in steps of 0.5°, then ±0.5° around the best in steps of
 // 0.1°; an angle must score strictly higher than every earlier one, and the result must score
 // at least 3 % higher than 0°, else it is 0.
-float find_skew_angle(std::span<const SkewPoint> points, float diagonal, std::uint32_t bins);
+float find_skew_angle(std::span<const SkewPoint> points, float diagonal, std::uint32_t bins,
+                      SkewPoint centre);
 
 // The page rotated so that its dominant lines lie level and/or cropped to the paper edge;
 // absent when neither applies.

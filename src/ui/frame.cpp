@@ -6,6 +6,7 @@
 #include "main/page_list.h"
 #include "main/screenshot.h"
 #include "main/theme_palette.h"
+#include "ui/kit/widgets.h"
 #include "ui/page_view.h"
 #include "ui/panels.h"
 #include "ui/shortcuts.h"
@@ -13,7 +14,6 @@
 #include "ui/thumbnail_strip.h"
 #include "ui/tool_bar.h"
 #include "ui/unsaved_dialog.h"
-#include "ui/widgets.h"
 
 namespace vyk {
 

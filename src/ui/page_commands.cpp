@@ -4,7 +4,7 @@
 #include "main/jobs.h"
 #include "main/page_list.h"
 #include "main/rotation.h"
-#include "ui/icon_numbers.h"
+#include "ui/kit/icon_numbers.h"
 
 namespace vyk {
 

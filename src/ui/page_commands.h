@@ -4,7 +4,7 @@
 // pages.
 
 #include "main/app.h"
-#include "ui/tool_row.h"
+#include "ui/kit/tool_row.h"
 #include "ui_port/ui_context.h"
 
 namespace vyk {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "annot/page_canvas.h"
+#include "annot/ui/page_canvas.h"
 #include "i18n/translate.h"
 #include "main/dark_mode.h"
 #include "main/theme_palette.h"
@@ -18,7 +18,7 @@
 #include "toolkit/scale.h"
 #include "toolkit/visuals.h"
 #include "ui/busy_overlay.h"
-#include "ui/widgets.h"
+#include "ui/kit/widgets.h"
 
 namespace vyk {
 

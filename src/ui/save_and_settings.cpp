@@ -9,7 +9,7 @@
 #include "main/save.h"
 #include "toolkit/scale.h"
 #include "toolkit/visuals.h"
-#include "ui/icon_numbers.h"
+#include "ui/kit/icon_numbers.h"
 
 namespace vyk {
 

@@ -3,7 +3,7 @@
 // theme take effect at once.
 
 #include "main/app.h"
-#include "ui/tool_row.h"
+#include "ui/kit/tool_row.h"
 #include "ui_port/ui_context.h"
 
 namespace vyk {

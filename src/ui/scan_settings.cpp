@@ -8,7 +8,7 @@
 #include "i18n/translate.h"
 #include "main/theme_palette.h"
 #include "toolkit/scale.h"
-#include "ui/icon_numbers.h"
+#include "ui/kit/icon_numbers.h"
 
 namespace vyk {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "main/app.h"
-#include "ui/tool_row.h"
+#include "ui/kit/tool_row.h"
 
 namespace vyk {
 

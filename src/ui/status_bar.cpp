@@ -9,8 +9,8 @@
 #include "main/theme_palette.h"
 #include "main/zoom.h"
 #include "toolkit/scale.h"
-#include "ui/icon_numbers.h"
-#include "ui/widgets.h"
+#include "ui/kit/icon_numbers.h"
+#include "ui/kit/widgets.h"
 
 namespace vyk {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "main/app.h"
-#include "ui/tool_row.h"
+#include "ui/kit/tool_row.h"
 
 namespace vyk {
 

@@ -6,13 +6,13 @@
 #include <cfloat>
 #include <string>
 
-#include "annot/paint_annotations.h"
+#include "annot/ui/paint_annotations.h"
 #include "i18n/translate.h"
 #include "main/page_list.h"
 #include "main/theme_palette.h"
 #include "toolkit/input.h"
 #include "toolkit/scale.h"
-#include "ui/widgets.h"
+#include "ui/kit/widgets.h"
 
 namespace vyk {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "annot/annotation_tool_bar.h"
+#include "annot/ui/annotation_tool_bar.h"
 #include "i18n/translate.h"
 #include "main/page_list.h"
 #include "main/save.h"
@@ -12,7 +12,7 @@
 #include "platform/dialogs.h"
 #include "scan/discovery.h"
 #include "toolkit/scale.h"
-#include "ui/icon_numbers.h"
+#include "ui/kit/icon_numbers.h"
 #include "ui/page_commands.h"
 #include "ui/save_and_settings.h"
 #include "ui/scan_settings.h"

@@ -8,7 +8,7 @@
 
 #include "jobs/scanner_device.h"
 #include "main/app.h"
-#include "ui/tool_row.h"
+#include "ui/kit/tool_row.h"
 #include "ui_port/ui_context.h"
 
 namespace vyk {

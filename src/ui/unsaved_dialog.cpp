@@ -11,7 +11,7 @@
 #include "i18n/translate.h"
 #include "main/save.h"
 #include "toolkit/scale.h"
-#include "ui/widgets.h"
+#include "ui/kit/widgets.h"
 
 namespace vyk {
 

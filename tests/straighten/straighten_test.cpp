@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "raster/convert.h"
+#include "support/noisy_scan.h"
 #include "support/test_pages.h"
 
 namespace vyk {
@@ -174,9 +175,8 @@ TEST(StraightenPage, LeavesPagesWithoutLinesUnrotated) {
     EXPECT_EQ(sheet->image.format, PixelFormat::Rgb8);
 }
 
-// Blank paper with the scanner's noise of ±3 levels: the threshold only cuts the noise in two,
-// and its dark half lines up along the pixel grid at about 10°. Without ink there is nothing
-// to straighten, at full size and reduced alike.
+// Blank paper with the scanner's noise of ±3 levels: the threshold only cuts the noise in two.
+// Without ink there is nothing to straighten, at full size and reduced alike.
 TEST(StraightenPage, LeavesNoisyBlankPagesUnrotated) {
     for (const PixelFormat format : {PixelFormat::Rgb8, PixelFormat::Gray8}) {
         for (const auto& [width, height] : {std::pair{600u, 800u}, std::pair{1000u, 1414u}}) {
@@ -189,6 +189,28 @@ TEST(StraightenPage, LeavesNoisyBlankPagesUnrotated) {
             const auto result = straighten_page(blank);
             EXPECT_FALSE(result.has_value()) << "turned by " << -result->angle_deg << "°";
         }
+    }
+}
+
+// Blank paper under strong sensor noise: the halves of the noise lie far enough apart to pass for
+// ink, but scattered points line up along no direction, and no angle may count more of them
+// than another.
+TEST(StraightenPage, LeavesPagesOfStrongNoiseUnrotated) {
+    struct Case {
+        std::uint32_t width, height;
+        float noise;
+        bool colour;
+    };
+    for (const Case& c :
+         {Case{636, 900, 8, false}, Case{636, 900, 20, true}, Case{1240, 1754, 20, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", sigma " +
+                     std::to_string(c.noise) + (c.colour ? " colour" : " grey"));
+        const auto result = straighten_page(noisy_scan({.width = c.width,
+                                                        .height = c.height,
+                                                        .colour = c.colour,
+                                                        .noise = c.noise,
+                                                        .lines = 0}));
+        EXPECT_FALSE(result.has_value()) << "turned by " << -result->angle_deg << "°";
     }
 }
 
@@ -328,30 +350,56 @@ TEST(ProjectionScore, SharpestAlongTheLines) {
         points.push_back({float(x), 300 + x * slope});
     }
     const float diagonal = 600;
-    const double at_three = projection_score(points, diagonal, 604, 3.0f);
-    EXPECT_GT(at_three, projection_score(points, diagonal, 604, 2.5f));
-    EXPECT_GT(at_three, projection_score(points, diagonal, 604, 0.0f));
+    const SkewPoint centre{200, 210};
+    const double at_three = projection_score(points, diagonal, 604, centre, 3.0f);
+    EXPECT_GT(at_three, projection_score(points, diagonal, 604, centre, 2.5f));
+    EXPECT_GT(at_three, projection_score(points, diagonal, 604, centre, 0.0f));
     EXPECT_LE(at_three, 2.0 * 200 * 200);
     EXPECT_GE(at_three, 2.0 * 190 * 190);
     // Points beyond the last bin are not counted.
-    EXPECT_EQ(projection_score(points, diagonal, 1, 0.0f), 0.0);
+    EXPECT_EQ(projection_score(points, diagonal, 1, centre, 0.0f), 0.0);
 }
 
-// Two points 1.01 apart in y at x = 0 share a bin exactly when cos a < 1 / 1.01, that is for
-// |a| above about 8.07°, and score equally at a and −a.
+// Every point of a page is counted at every angle: on a 636 × 900 preview, whose diagonal is
+// 1102, the lower part of the page lies more than half a diagonal below the top, and a profile
+// measured from the top would lose some of it at some angles and not at others.
+TEST(ProjectionScore, CountsEveryPointOfThePageAtEveryAngle) {
+    const float width = 636, height = 900;
+    const float diagonal = std::sqrt(width * width + height * height);
+    const std::uint32_t bins = static_cast<std::uint32_t>(std::ceil(diagonal)) + 4;
+    const SkewPoint centre{width / 2, height / 2};
+    // Points 3 rows apart down the middle column fall into bins of their own at every angle.
+    std::vector<SkewPoint> column;
+    for (float y = 0; y < height; y += 3)
+        column.push_back({centre.x, y});
+    for (const float angle : {-10.0f, -3.0f, 0.0f, 3.0f, 10.0f}) {
+        SCOPED_TRACE(angle);
+        EXPECT_EQ(projection_score(column, diagonal, bins, centre, angle), 300.0);
+        for (const float y : {0.0f, height - 1}) {
+            for (const float x : {0.0f, width - 1}) {
+                const SkewPoint corner[] = {{x, y}};
+                EXPECT_EQ(projection_score(corner, diagonal, bins, centre, angle), 1.0);
+            }
+        }
+    }
+}
+
+// Two points 1.01 apart in y on the centre column share a bin exactly when cos a < 1 / 1.01,
+// that is for |a| above about 8.07°, and score equally at a and −a.
 TEST(FindSkewAngle, TiesKeepTheEarlierAngleAndGainsBelowThreePercentAreIgnored) {
-    const auto with_singles = [](int singles) {
-        std::vector<SkewPoint> points{{0, 0}, {0, 1.01f}};
+    const SkewPoint centre{300, 400};
+    const auto with_singles = [&](int singles) {
+        std::vector<SkewPoint> points{centre, {centre.x, centre.y + 1.01f}};
         for (int k = 1; k <= singles; ++k)
-            points.push_back({0, 10.0f * k + 5});
+            points.push_back({centre.x, centre.y + 10.0f * k + 5});
         return points;
     };
     // A gain of 2 / 50 = 4 %: the coarse tie between −10° and +10° keeps −10°, and no fine
     // angle beats it.
-    EXPECT_EQ(find_skew_angle(with_singles(48), 2000, 2004), -10.0f);
+    EXPECT_EQ(find_skew_angle(with_singles(48), 2000, 2004, centre), -10.0f);
     // A gain of 2 / 100 = 2 %: not enough.
-    EXPECT_EQ(find_skew_angle(with_singles(98), 2000, 2004), 0.0f);
-    EXPECT_EQ(find_skew_angle({}, 2000, 2004), 0.0f);
+    EXPECT_EQ(find_skew_angle(with_singles(98), 2000, 2004, centre), 0.0f);
+    EXPECT_EQ(find_skew_angle({}, 2000, 2004, centre), 0.0f);
 }
 
 }  // namespace vyk

@@ -30,27 +30,45 @@ const std::vector<std::string> TEXT = {
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
-// The upright sheet, turned about the scan's centre, on white: cairo's 0x00RRGGBB words.
+// The upright sheet, turned about the scan's centre, on white or, when the whole sheet is turned,
+// on the bed: cairo's 0x00RRGGBB words.
 Surface print_sheet(const ScanLook& look, std::size_t page) {
     Surface surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(look.width), int(look.height)),
         cairo_surface_destroy);
     Context cr(cairo_create(surface.get()), cairo_destroy);
-    if (look.colour) {
-        cairo_set_source_rgb(cr.get(), 0.98, 0.97, 0.93);  // recycled paper
+    const auto paper = [&] {
+        if (look.colour) {
+            cairo_set_source_rgb(cr.get(), 0.98, 0.97, 0.93);  // recycled paper
+        } else {
+            cairo_set_source_rgb(cr.get(), 0.96, 0.96, 0.96);
+        }
+    };
+    const bool on_turned_bed = look.bed && look.sheet_turned;
+    if (on_turned_bed) {
+        const double bed = look.bed / 255.0;
+        cairo_set_source_rgb(cr.get(), bed, bed, bed);
     } else {
-        cairo_set_source_rgb(cr.get(), 0.96, 0.96, 0.96);
+        paper();
     }
     cairo_paint(cr.get());
     const double cx = look.width / 2.0, cy = look.height / 2.0;
     cairo_translate(cr.get(), cx, cy);
     cairo_rotate(cr.get(), look.angle_deg * 3.14159265358979 / 180.0);
     cairo_translate(cr.get(), -cx, -cy);
+    // The sheet's own rectangle before the turn: the whole scan, or inside the bed.
+    const double inset = on_turned_bed ? look.bed_width : 0.0;
+    const double sheet_width = look.width - 2 * inset, sheet_height = look.height - 2 * inset;
+    if (on_turned_bed) {
+        cairo_rectangle(cr.get(), inset, inset, sheet_width, sheet_height);
+        paper();
+        cairo_fill(cr.get());
+    }
     cairo_select_font_face(cr.get(), "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            CAIRO_FONT_WEIGHT_NORMAL);
-    const double font = look.width * 42.0 / 2480.0;  // 10 pt at 300 dpi
+    const double font = sheet_width * 42.0 / 2480.0;  // 10 pt at 300 dpi on an A4 sheet
     cairo_set_font_size(cr.get(), font);
-    const double margin = look.width * 0.08;
+    const double margin = inset + sheet_width * 0.08;
     double baseline = margin + font;
     const std::vector<std::string> lines = letter_lines(page, look.lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -62,6 +80,16 @@ Surface print_sheet(const ScanLook& look, std::size_t page) {
         cairo_move_to(cr.get(), margin, baseline);
         cairo_show_text(cr.get(), lines[i].c_str());
         baseline += font * 1.6;
+    }
+    if (look.dark_block) {  // a photo pasted over the text
+        cairo_rectangle(cr.get(), margin, inset + sheet_height * 0.56,
+                        sheet_width - 2 * (margin - inset), sheet_height * 0.11);
+        if (look.colour) {
+            cairo_set_source_rgb(cr.get(), 0.22, 0.16, 0.12);
+        } else {
+            cairo_set_source_rgb(cr.get(), 0.18, 0.18, 0.18);
+        }
+        cairo_fill(cr.get());
     }
     cairo_surface_flush(surface.get());
     return surface;
@@ -102,6 +130,7 @@ std::vector<std::string> letter_lines(std::size_t page, std::size_t count) {
 class PrintedSheet {
   public:
 #ifdef VYK_HAVE_CAIRO
+    static constexpr bool DRAWS_TURNED_BED = true;  // a turned sheet brings its own bed
     PrintedSheet(const ScanLook& look, std::size_t page)
         : surface_(print_sheet(look, page)),
           data_(cairo_image_surface_get_data(surface_.get())),
@@ -117,6 +146,7 @@ class PrintedSheet {
     const unsigned char* data_;
     std::size_t stride_;
 #else
+    static constexpr bool DRAWS_TURNED_BED = false;
     PrintedSheet(const ScanLook& look, std::size_t) : paper_(look.colour ? 0xfaf7edu : 0xf5f5f5u) {}
     std::uint32_t at(std::uint32_t, std::uint32_t) const {
         return paper_;
@@ -139,7 +169,8 @@ PageImage noisy_scan(const ScanLook& look, std::size_t page) {
     const auto sample = [&](float value) {
         return static_cast<std::uint8_t>(std::clamp(value + noise.next(), 0.0f, 255.0f) + 0.5f);
     };
-    const std::uint32_t b = look.bed ? look.bed_width : 0;
+    const bool frame = !(look.sheet_turned && PrintedSheet::DRAWS_TURNED_BED);
+    const std::uint32_t b = look.bed && frame ? look.bed_width : 0;
     std::uint8_t* out = image.samples.data();
     for (std::uint32_t y = 0; y < look.height; ++y) {
         for (std::uint32_t x = 0; x < look.width; ++x, out += channels) {

@@ -11,9 +11,9 @@
 #include "support/test_app.h"
 #include "support/wine.h"
 #include "toolkit/visuals.h"
+#include "ui/kit/widgets.h"
 #include "ui/panels.h"
 #include "ui/status_bar.h"
-#include "ui/widgets.h"
 #include "ui_port/icons.h"
 
 using namespace vyk;

@@ -16,8 +16,8 @@
 #include "support/temp_dir.h"
 #include "support/test_app.h"
 #include "ui/frame.h"
-#include "ui/icon_numbers.h"
-#include "ui/widgets.h"
+#include "ui/kit/icon_numbers.h"
+#include "ui/kit/widgets.h"
 
 using namespace vyk;
 

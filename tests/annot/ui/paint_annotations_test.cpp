@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "annot/paint_annotations.h"
+#include "annot/ui/paint_annotations.h"
 #include "support/headless_ui.h"
 #include "toolkit/visuals.h"
 

@@ -1,4 +1,4 @@
-#include "annot/page_canvas.h"
+#include "annot/ui/page_canvas.h"
 
 #include <imgui_stdlib.h>
 
@@ -7,13 +7,13 @@
 #include <string>
 
 #include "annot/annotation_geometry.h"
-#include "annot/paint_annotations.h"
+#include "annot/ui/paint_annotations.h"
 #include "i18n/translate.h"
 #include "main/app.h"
 #include "main/theme_palette.h"
 #include "toolkit/pointer.h"
 #include "toolkit/scale.h"
-#include "ui/widgets.h"
+#include "ui/kit/widgets.h"
 
 namespace vyk {
 

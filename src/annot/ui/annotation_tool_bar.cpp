@@ -1,4 +1,4 @@
-#include "annot/annotation_tool_bar.h"
+#include "annot/ui/annotation_tool_bar.h"
 
 #include <imgui.h>
 
@@ -10,7 +10,7 @@
 #include "main/page_list.h"
 #include "main/theme_palette.h"
 #include "toolkit/scale.h"
-#include "ui/icon_numbers.h"
+#include "ui/kit/icon_numbers.h"
 
 namespace vyk {
 

@@ -3,7 +3,7 @@
 // thicknesses, and undo and remove-all on the current page.
 
 #include "main/app.h"
-#include "ui/tool_row.h"
+#include "ui/kit/tool_row.h"
 
 namespace vyk {
 

@@ -6,7 +6,7 @@
 #include "main/theme_palette.h"
 #include "support/draw_lists.h"
 #include "support/headless_ui.h"
-#include "ui/widgets.h"
+#include "ui/kit/widgets.h"
 
 using namespace vyk;
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/widgets.h"
+#include "ui/kit/widgets.h"
 
 namespace vyk {
 

@@ -1,4 +1,4 @@
-#include "ui/tool_row.h"
+#include "ui/kit/tool_row.h"
 
 #include <imgui_internal.h>
 

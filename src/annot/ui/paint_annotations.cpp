@@ -1,4 +1,4 @@
-#include "annot/paint_annotations.h"
+#include "annot/ui/paint_annotations.h"
 
 #include <algorithm>
 #include <cmath>
