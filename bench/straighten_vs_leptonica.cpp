@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "main/jobs.h"
+#include "main/straighten_job.h"
 #include "straighten/straighten.h"
 #include "support/noisy_scan.h"
 #include "support/test_pages.h"

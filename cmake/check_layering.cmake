@@ -1,7 +1,8 @@
 # Checks the layering of src/. A module is a folder under src/ (a subfolder is a module of its
 # own), and a file belongs to the module of its folder, by path alone. Every #include "module/…"
 # points at the file's own module or at one the table below allows; no modules reach each other
-# through their includes; and only the user interface includes Dear ImGui, GLFW or OpenGL.
+# through their includes; only the user interface includes Dear ImGui, GLFW or OpenGL, and only
+# the file dialogs GTK or GDK.
 # Prints the module graph: each module and the modules it includes.
 # Usage: cmake -DSOURCE_DIR=<repository> -P check_layering.cmake
 
@@ -24,17 +25,28 @@ set(allowed_pdf ocr scan straighten annot jobs ui_port crypt raster i18n platfor
 set(core_modules main pdf ocr scan straighten annot jobs ui_port crypt raster i18n platform
     platform/posix platform/windows)
 set(allowed_main ${core_modules})
-# ---- the user interface: the toolkit shell knows only the port; the kit of widgets and tool rows
-# knows the core; the annotation screen code is built on the kit, and the panels on both
-set(allowed_toolkit ui_port raster i18n platform platform/windows)
-set(allowed_ui/kit ${core_modules} toolkit)
+# ---- the user interface: the toolkit shell knows only the port and the file dialogs; the kit of
+# widgets and tool rows knows the core; the annotation screen code is built on the kit, and the
+# panels on both
+set(allowed_dialogs ${core_modules})
+set(allowed_dialogs/posix dialogs ${core_modules})
+set(allowed_dialogs/windows dialogs ${core_modules})
+# The window shell makes the file dialogs belong to the program's window.
+set(allowed_toolkit dialogs ui_port raster i18n platform)
+set(allowed_toolkit/posix toolkit ${allowed_toolkit})
+set(allowed_toolkit/windows toolkit platform/windows ${allowed_toolkit})
+set(allowed_ui/kit ${core_modules} dialogs toolkit)
 set(allowed_annot/ui ${allowed_ui/kit} ui/kit)
 set(allowed_ui ${allowed_annot/ui} annot/ui)
 # The program's entry point puts the application and the panels together.
 set(allowed_program ${allowed_ui} ui)
-set(gui_modules toolkit ui/kit annot/ui ui program)
-set(modules ${core_modules} ${gui_modules})
+set(gui_modules toolkit toolkit/posix toolkit/windows ui/kit annot/ui ui program)
+set(dialog_modules dialogs dialogs/posix dialogs/windows)
+set(modules ${core_modules} ${dialog_modules} ${gui_modules})
 set(gui_header_regex "^(imgui[a-z_]*\\.h|backends/imgui|GLFW/|GL/|KHR/|glad/)")
+set(gui_header_fault "below the user interface")
+set(dialog_header_regex "^(gtk|gdk)/")
+set(dialog_header_fault "outside the file dialogs")
 
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=… -P check_layering.cmake")
@@ -61,10 +73,16 @@ foreach(path ${files})
     file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line ${includes})
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" target "${line}")
-        if(line MATCHES "include[ \t]*<" AND target MATCHES "${gui_header_regex}")
-            if(NOT module IN_LIST gui_modules)
-                list(APPEND faults "${relative}: <${target}> below the user interface")
+        set(system_header FALSE)
+        foreach(kind gui dialog)
+            if(line MATCHES "include[ \t]*<" AND target MATCHES "${${kind}_header_regex}")
+                set(system_header TRUE)
+                if(NOT module IN_LIST ${kind}_modules)
+                    list(APPEND faults "${relative}: <${target}> ${${kind}_header_fault}")
+                endif()
             endif()
+        endforeach()
+        if(system_header)
             continue()
         endif()
         if(NOT line MATCHES "include[ \t]*\"" OR NOT target MATCHES "/")

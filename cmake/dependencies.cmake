@@ -31,10 +31,14 @@ if(WIN32)
                           bcrypt ole32 uuid shell32 advapi32)
     add_library(vyk::core_deps ALIAS vyk_core_deps)
 
+    add_library(vyk_dialog_deps INTERFACE)
+    target_link_libraries(vyk_dialog_deps INTERFACE ole32 uuid shell32 user32)
+    add_library(vyk::dialog_deps ALIAS vyk_dialog_deps)
+
     add_library(vyk_ui_deps INTERFACE)
     target_include_directories(vyk_ui_deps INTERFACE ${IMGUI_INCLUDE_DIR})
     target_link_libraries(vyk_ui_deps INTERFACE ${IMGUI_LIBRARY} glfw Freetype::Freetype ZLIB::ZLIB
-                          ${STB_LIBRARY} OpenGL::GL d2d1 windowscodecs shlwapi ole32 uuid)
+                          ${STB_LIBRARY} OpenGL::GL d2d1 windowscodecs shlwapi ole32 uuid dwmapi imm32)
     add_library(vyk::ui_deps ALIAS vyk_ui_deps)
 
     # Test programs (and GoogleTest's listing of them at build time) run under Wine, in a Wine
@@ -57,14 +61,20 @@ else()
     pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
     pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
     pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+    pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)
     pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0)
     pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
     add_library(vyk_core_deps INTERFACE)
     target_include_directories(vyk_core_deps INTERFACE /usr/include/stb)
     target_link_libraries(vyk_core_deps INTERFACE PkgConfig::PNG PkgConfig::TURBOJPEG PkgConfig::JPEG
-                          PkgConfig::TIFF PkgConfig::GTK Threads::Threads stb)
+                          PkgConfig::TIFF PkgConfig::GIO Threads::Threads stb)
     add_library(vyk::core_deps ALIAS vyk_core_deps)
+
+    # GTK for the file dialogs alone.
+    add_library(vyk_dialog_deps INTERFACE)
+    target_link_libraries(vyk_dialog_deps INTERFACE PkgConfig::GTK)
+    add_library(vyk::dialog_deps ALIAS vyk_dialog_deps)
 
     add_library(vyk_ui_deps INTERFACE)
     target_link_libraries(vyk_ui_deps INTERFACE PkgConfig::IMGUI PkgConfig::GLFW PkgConfig::FREETYPE

@@ -1,41 +1,25 @@
 #!/bin/sh
-# The Windows x64 build, tested on Linux: installs the MinGW-w64 cross compiler and Wine, builds
-# the libraries from Debian's sources (cached in build/windows-deps), builds vyk-orvel.exe and
-# the unit tests from scratch, runs the tests under Wine and starts the program once in
+# The Windows x64 build, tested on Linux: builds the release with its unit tests through
+# scripts/build-windows.sh (from scratch, with the libraries from Debian's sources cached in
+# build/windows-deps), runs the tests under Wine and starts the packed vyk-orvel.exe once in
 # screenshot mode under Xvfb to prove that its window opens and a capture is written.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-packages="g++-mingw-w64-x86-64-posix wine wine64 nasm cmake ninja-build dpkg-dev googletest
-  libstb-dev fonts-dejavu-core libgl1-mesa-dri xvfb xauth librsvg2-bin"
-missing=""
-for p in $packages; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -q
-  # shellcheck disable=SC2086
-  $sudo apt-get install -y -q --no-install-recommends $missing
-fi
-
 jobs=${VYK_JOBS:-$(nproc)}
-deps=$root/build/windows-deps
 build=$root/build/windows
-VYK_JOBS=$jobs scripts/windows-deps.sh "$deps"
-
-rm -rf "$build"
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DVYK_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=Release
+# Building lists each test program's tests, which already runs them under Wine.
+VYK_JOBS=$jobs scripts/build-windows.sh --with-tests
 
 # One Wine session for the whole run, in a Wine prefix of this build tree, with its own X server:
 # the server stays up between the test programs (each would otherwise pay for Wine's start-up),
 # and everything started here is ended by its id at the end.
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
+# The listing's Wine server ran without a display: it goes before the session starts.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$build/display" \
   >"$build/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -54,8 +38,6 @@ export DISPLAY=":$(cat "$build/display")"
 wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot --init </dev/null >/dev/null 2>&1
 
-# Building lists each test program's tests, which already runs them under Wine.
-cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 # The window opens and is captured: on the best OpenGL Wine gives, and on OpenGL 3.0 as older
@@ -70,14 +52,38 @@ assert width > 0 and height > 0, "the screenshot is empty"
 print(f"test-windows: screenshot {width} x {height} written to {sys.argv[1]}")
 EOF
 }
+# The program as a user gets it: the one file out of the zip, beside the notices.
+unpacked="$build/unpacked"
+rm -rf "$unpacked"
+unzip -q "$build/vyk-orvel-windows-x64.zip" -d "$unpacked"
+for notice in zlib libpng libjpeg-turbo libtiff freetype glfw dear-imgui stb dejavu-fonts; do
+  [ -s "$unpacked/licences/$notice.txt" ] ||
+    { echo "test-windows: the zip has no licence notice $notice.txt" >&2; exit 1; }
+done
+exe="$unpacked/vyk-orvel.exe"
 echo "test-windows: vyk-orvel.exe in screenshot mode"
 shot="$build/screenshot.png"
 rm -f "$shot"
-"$build/wine-run.sh" "$build/vyk-orvel.exe" --demo --screenshot "$(winepath -w "$shot")"
+"$build/wine-run.sh" "$exe" --demo --screenshot "$(winepath -w "$shot")"
 check_screenshot "$shot"
 echo "test-windows: vyk-orvel.exe in screenshot mode on OpenGL 3.0"
 shot="$build/screenshot-gl30.png"
 rm -f "$shot"
-MESA_GL_VERSION_OVERRIDE=3.0 "$build/wine-run.sh" "$build/vyk-orvel.exe" --demo --screenshot \
+MESA_GL_VERSION_OVERRIDE=3.0 "$build/wine-run.sh" "$exe" --demo --screenshot \
   "$(winepath -w "$shot")"
 check_screenshot "$shot"
+
+# Without OpenGL 3 the program ends with its message in the language of its window.
+echo "test-windows: vyk-orvel.exe without OpenGL 3"
+for expected in "de|Vyk Orvel kann nicht starten, weil" "en|Vyk Orvel cannot start because" \
+  "fr|Vyk Orvel ne peut pas démarrer, car"; do
+  language=${expected%%|*}
+  status=0
+  MESA_GL_VERSION_OVERRIDE=2.1 "$build/wine-run.sh" "$exe" --lang "$language" --screenshot \
+    "$(winepath -w "$build/no-window.png")" >/dev/null 2>"$build/no-window.txt" || status=$?
+  if [ "$status" -ne 1 ] || ! head -n 1 "$build/no-window.txt" | grep -qF "${expected#*|}"; then
+    cat "$build/no-window.txt" >&2
+    echo "test-windows: no message in $language (status $status) without OpenGL 3" >&2
+    exit 1
+  fi
+done

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,27 @@ enum class AnnotationTool : std::uint8_t {
     Text = 6,
     Redact = 7,
 };
+
+// The kind of annotation each tool makes; the view tool makes none.
+struct ToolKind {
+    AnnotationTool tool;
+    AnnotationKind kind;
+};
+inline constexpr std::array<ToolKind, 7> TOOL_KINDS = {{
+    {AnnotationTool::Pen, AnnotationKind::Pen},
+    {AnnotationTool::Highlighter, AnnotationKind::Highlighter},
+    {AnnotationTool::Arrow, AnnotationKind::Arrow},
+    {AnnotationTool::Rectangle, AnnotationKind::Rectangle},
+    {AnnotationTool::Ellipse, AnnotationKind::Ellipse},
+    {AnnotationTool::Text, AnnotationKind::Text},
+    {AnnotationTool::Redact, AnnotationKind::Redaction},
+}};
+
+constexpr std::optional<AnnotationKind> kind_made_by(AnnotationTool tool) {
+    for (const ToolKind& row : TOOL_KINDS)
+        if (row.tool == tool) return row.kind;
+    return std::nullopt;
+}
 
 struct Annotation {
     AnnotationKind kind = AnnotationKind::Pen;

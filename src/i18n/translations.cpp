@@ -162,6 +162,8 @@ const std::array<Translation, TRANSLATION_COUNT> TRANSLATIONS = {{
      "Heure et langue › Langue)."},
     {"Texterkennung fehlgeschlagen: {}", "Text recognition failed: {}",
      "Échec de la reconnaissance de texte : {}"},
+    {"Seite {}: zu viel erkannter Text", "Page {}: too much recognised text",
+     "Page {} : trop de texte reconnu"},
     {"Seite wird begradigt …", "Straightening page …", "Redressement de la page …"},
     {"Das Passwort darf höchstens 32 Zeichen haben und nur Buchstaben aus dem westeuropäischen "
      "Zeichensatz enthalten.",
@@ -213,6 +215,12 @@ const std::array<Translation, TRANSLATION_COUNT> TRANSLATIONS = {{
      "La numérisation s’est arrêtée de manière inattendue."},
     {"Gescannte Seite nicht lesbar: {}", "The scanned page could not be read: {}",
      "Page numérisée illisible : {}"},
+    {"Vyk Orvel kann nicht starten, weil sich kein Fenster mit OpenGL 3 öffnen lässt. Ein "
+     "aktueller Grafiktreiber behebt das meist.\n\nFehler: {}",
+     "Vyk Orvel cannot start because no window with OpenGL 3 can be opened. An up-to-date "
+     "graphics driver usually fixes this.\n\nError: {}",
+     "Vyk Orvel ne peut pas démarrer, car aucune fenêtre avec OpenGL 3 ne peut s’ouvrir. Un "
+     "pilote graphique à jour corrige généralement ce problème.\n\nErreur : {}"},
 }};
 
 }  // namespace vyk

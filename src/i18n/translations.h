@@ -13,7 +13,7 @@ struct Translation {
     std::string_view french;
 };
 
-inline constexpr std::size_t TRANSLATION_COUNT = 128;
+inline constexpr std::size_t TRANSLATION_COUNT = 130;
 
 // The keys are unique, so the order of the rows only affects the speed of the search.
 extern const std::array<Translation, TRANSLATION_COUNT> TRANSLATIONS;

@@ -117,4 +117,10 @@ std::string trim_white_space(std::string_view text) {
     return encode_utf8(trim_unicode_white_space(code_points));
 }
 
+void drop_last_character(std::string& text) {
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+        text.pop_back();
+    if (!text.empty()) text.pop_back();
+}
+
 }  // namespace vyk

@@ -27,4 +27,7 @@ std::u32string_view trim_unicode_white_space(std::u32string_view text);
 // UTF-8 `text` without white space at either end (invalid sequences become U+FFFD).
 std::string trim_white_space(std::string_view text);
 
+// Removes the last character of UTF-8 `text`: its continuation bytes and the byte they follow.
+void drop_last_character(std::string& text);
+
 }  // namespace vyk

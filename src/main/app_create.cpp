@@ -15,6 +15,10 @@ namespace vyk {
 
 namespace {
 
+constexpr std::string_view WINDOW_FAILURE =
+    "Vyk Orvel kann nicht starten, weil sich kein Fenster mit OpenGL 3 öffnen lässt. Ein "
+    "aktueller Grafiktreiber behebt das meist.\n\nFehler: {}";
+
 ToolkitStyle common_style(const ThemeColors& colors) {
     ToolkitStyle style;
     style.selection_stroke = colors.accent;
@@ -31,13 +35,18 @@ std::optional<std::string> option_value(const std::vector<std::string>& argument
     return *std::next(found);
 }
 
-void apply_command_line(App& app, const std::vector<std::string>& arguments) {
+// The language the command line asks for: --lang's, else German in screenshot mode, else none.
+std::optional<Language> command_line_language(const std::vector<std::string>& arguments,
+                                              bool screenshot) {
     auto code = option_value(arguments, "--lang");
     auto language = code ? parse_language_code(*code) : std::nullopt;
-    if (language) {
+    if (!language && screenshot) return Language::German;
+    return language;
+}
+
+void apply_command_line(App& app, const std::vector<std::string>& arguments) {
+    if (auto language = command_line_language(arguments, app.screenshot.has_value())) {
         app.language = *language;
-    } else if (app.screenshot) {
-        app.language = Language::German;
     }
     if (auto theme = option_value(arguments, "--theme")) {
         std::string word = trim_white_space(*theme);
@@ -107,6 +116,15 @@ void apply_language_and_theme(Language language, Theme theme, const UiContext& u
                             : theme == Theme::Light ? ThemePreference::Light
                                                     : ThemePreference::System);
     ui.request_repaint();
+}
+
+std::string window_failure_text(const StartupOptions& options, std::string_view detail) {
+    const bool screenshot = options.screenshot.has_value();
+    Language language = system_language();
+    if (!screenshot) language = load_settings(language).language;
+    language = command_line_language(options.arguments, screenshot).value_or(language);
+    UI_LANGUAGE.store(static_cast<std::uint8_t>(language), std::memory_order_relaxed);
+    return translate_format(WINDOW_FAILURE, {detail});
 }
 
 std::unique_ptr<App> create_app(StartupOptions options, const UiContext& ui) {

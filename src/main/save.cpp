@@ -6,10 +6,9 @@
 #include "i18n/path_text.h"
 #include "i18n/translate.h"
 #include "i18n/utf8.h"
+#include "jobs/job_thread.h"
 #include "main/app.h"
-#include "main/jobs.h"
 #include "pdf/export_pdf.h"
-#include "platform/dialogs.h"
 #include "platform/environment.h"
 #include "platform/local_time.h"
 
@@ -67,7 +66,7 @@ std::optional<std::filesystem::path> default_documents_folder() {
     auto base = platform::environment_variable("USERPROFILE");
     if (!base) base = platform::environment_variable("HOME");
     if (!base) return std::nullopt;
-    std::filesystem::path candidate = std::filesystem::path(*base) / "Documents";
+    std::filesystem::path candidate = text_path(*base) / "Documents";
     if (!std::filesystem::is_directory(candidate, error)) return std::nullopt;
     return candidate;
 }
@@ -99,18 +98,13 @@ void start_save_to(App& app, const std::filesystem::path& chosen) {
                      std::move(report));
 }
 
-void start_pdf_save(App& app) {
-    if (app.pages.empty() || app.scanning || app.saving) return;
+std::optional<SaveProposal> save_proposal_if_allowed(App& app) {
+    if (app.pages.empty() || app.scanning || app.saving) return std::nullopt;
     if (!password_is_usable(app.password)) {
         set_status(app, StatusKind::Error, translate(PASSWORD_RULE));
-        return;
+        return std::nullopt;
     }
-    SaveProposal proposal = propose_save_location(app.last_saved_path, std::time(nullptr));
-    platform::FileFilter filter{std::string(translate("PDF-Dokument")), {"pdf"}};
-    auto chosen = platform::show_save_dialog(std::string(translate("Als PDF sichern")), filter,
-                                             proposal.file_name, proposal.folder);
-    if (!chosen) return;
-    start_save_to(app, *chosen);
+    return propose_save_location(app.last_saved_path, std::time(nullptr));
 }
 
 void run_save_job(SaveJob job) {

@@ -1,5 +1,6 @@
 #pragma once
-// Starting a save: the password rule, the save dialog, the page snapshots and the save thread.
+// Starting a save: the password rule, the proposal for the save dialog, the page snapshots and
+// the save thread. The dialog itself is the user interface's (ui/kit/file_commands.h).
 
 #include <array>
 #include <cstdint>
@@ -34,10 +35,6 @@ struct SaveJob {
     std::optional<std::string> ocr_language;  // none: no text recognition
 };
 
-// Asks for the output file and starts the save thread. Does nothing while the document is
-// empty or a scan or save runs; refuses an unusable password with an error status.
-void start_pdf_save(App& app);
-
 // The body of the save thread: writes the file and reports it as PdfSaved.
 void run_save_job(SaveJob job);
 
@@ -45,7 +42,7 @@ void run_save_job(SaveJob job);
 // included); else USERPROFILE (else HOME) joined with "Documents", when that folder exists.
 std::optional<std::filesystem::path> default_documents_folder();
 
-// The steps of start_pdf_save, each on its own.
+// The steps of a save, each on its own.
 
 // At most 32 characters, none above U+00FF: the encryption turns it into Latin-1 bytes.
 bool password_is_usable(std::string_view password);
@@ -57,6 +54,10 @@ struct SaveProposal {
 };
 SaveProposal propose_save_location(const std::optional<std::filesystem::path>& last_saved_path,
                                    std::time_t now);
+
+// The proposal, when a save may start: none while the document is empty or a scan or save runs,
+// nor for an unusable password, which it refuses with an error status.
+std::optional<SaveProposal> save_proposal_if_allowed(App& app);
 
 // The chosen name with the extension "pdf" in any letter case, replacing any other.
 std::filesystem::path with_pdf_extension(std::filesystem::path chosen);

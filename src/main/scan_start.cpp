@@ -1,8 +1,8 @@
 #include "main/scan_start.h"
 
 #include "i18n/translate.h"
+#include "jobs/job_thread.h"
 #include "main/app.h"
-#include "main/jobs.h"
 #include "scan/scan_job.h"
 
 namespace vyk {

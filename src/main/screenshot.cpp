@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/long_path.h"
 #include "raster/codecs.h"
 
 namespace vyk {
@@ -27,7 +28,8 @@ std::optional<Result<std::vector<std::uint8_t>>> encode_screenshot(ImageFormat f
     }
 }
 
-void write_image_file(const std::filesystem::path& file, const CapturedImage& image) {
+void write_image_file(const std::filesystem::path& given, const CapturedImage& image) {
+    const std::filesystem::path file = platform::long_path(given);
     std::error_code ignored;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
 

@@ -9,6 +9,7 @@
 #include "i18n/utf8.h"
 #include "main/app.h"
 #include "platform/environment.h"
+#include "platform/long_path.h"
 #include "platform/whole_file.h"
 
 namespace vyk {
@@ -160,14 +161,15 @@ Settings current_settings(const App& app) {
 void save_settings_if_changed(App& app) {
     Settings current = current_settings(app);
     if (app.saved_settings == current) return;
-    if (auto path = settings_file_path()) {
+    if (auto found = settings_file_path()) {
+        const std::filesystem::path path = platform::long_path(*found);
         std::error_code ignored;
-        std::filesystem::create_directories(path->parent_path(), ignored);
+        std::filesystem::create_directories(path.parent_path(), ignored);
         // A failed write is not reported and not retried until a value changes again. Only a
         // regular file is rewritten: opening a FIFO of that name would wait for a reader.
-        std::filesystem::file_status status = std::filesystem::status(*path, ignored);
+        std::filesystem::file_status status = std::filesystem::status(path, ignored);
         if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
-            std::ofstream file(*path, std::ios::binary | std::ios::trunc);
+            std::ofstream file(path, std::ios::binary | std::ios::trunc);
             file << settings_file_text(current);
         }
     }

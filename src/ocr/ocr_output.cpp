@@ -26,7 +26,8 @@ std::optional<std::string> OutputReader::read_until_line_feed() {
         const char* start = buffer_.data() + begin_;
         const char* stop = buffer_.data() + end_;
         const char* feed = std::find(start, stop, '\n');
-        bytes.append(start, feed);
+        std::size_t room = max_line_bytes_ + 1 - std::min(bytes.size(), max_line_bytes_ + 1);
+        bytes.append(start, std::min(room, static_cast<std::size_t>(feed - start)));
         begin_ = static_cast<std::size_t>(feed - buffer_.data());
         if (feed != stop) {
             ++begin_;
@@ -76,9 +77,7 @@ std::vector<std::string_view> split_fields(std::string_view line) {
 
 std::string script_error_warning(std::string_view message) {
     if (message == "NOOCR") {
-        return std::string(translate(
-            "Für diese Sprache ist in Windows keine Texterkennung installiert (Einstellungen › "
-            "Zeit und Sprache › Sprache)."));
+        return std::string(translate(NO_RECOGNITION_FOR_LANGUAGE));
     }
     return translate_format("Texterkennung fehlgeschlagen: {}", {message});
 }
@@ -93,61 +92,88 @@ bool lies_on_copy(const std::array<float, 4>& box, float width, float height) {
     return w >= 0 && h >= 0 && x >= -1 && y >= -1 && x + w <= width + 1 && y + h <= height + 1;
 }
 
-struct Parser {
-    explicit Parser(std::span<const CopySize> copy_sizes)
-        : copies(copy_sizes), result{std::vector<std::vector<OcrWord>>(copies.size()), {}} {}
-
-    std::span<const CopySize> copies;
-    OcrResult result;
-    std::optional<std::uint64_t> page;  // unset before the first and after an invalid P line
-
-    // False once the script has reported an error and nothing more is to be read.
-    bool take(std::string_view line) {
-        std::size_t bar = line.find('|');
-        std::string_view kind = line.substr(0, bar);
-        if (kind == "ERROR") {
-            std::string_view message = bar == std::string_view::npos ? "" : line.substr(bar + 1);
-            result.warning = script_error_warning(trim_white_space(message));
-            for (auto& words : result.words)
-                words.clear();
-            return false;
-        }
-        if (kind == "P") {
-            std::vector<std::string_view> fields = split_fields(line);
-            page = fields.size() > 1 ? parse_unsigned(trim_white_space(fields[1])) : std::nullopt;
-        } else if (kind == "W") {
-            take_word(split_fields(line));
-        }
-        return true;
-    }
-
-    void take_word(const std::vector<std::string_view>& fields) {
-        WordFields rest{std::span(fields).subspan(1)};
-        std::array<float, 4> numbers{};
-        std::size_t count = 0;
-        while (count < numbers.size()) {
-            std::optional<float> number = next_number_field(rest);
-            if (!number) break;
-            numbers[count++] = *number;
-        }
-        std::string text = fields.size() > 5 ? trim_white_space(fields[5]) : "";
-        if (text.empty() || count != 4 || !page || *page >= copies.size()) return;
-        auto [x, y, w, h] = numbers;
-        auto width = static_cast<float>(copies[*page].width);
-        auto height = static_cast<float>(copies[*page].height);
-        if (!lies_on_copy(numbers, width, height)) return;
-        result.words[*page].push_back(
-            {std::move(text), x / width, y / height, w / width, h / height});
-    }
-};
 }  // namespace
 
-OcrResult parse_ocr_output(std::span<const std::string> lines, std::span<const CopySize> copies) {
-    Parser parser(copies);
-    for (const std::string& line : lines) {
-        if (!parser.take(line)) break;
+OcrAnswer::OcrAnswer(std::span<const CopySize> copies, std::size_t first_page)
+    : copies_(copies),
+      first_page_(first_page),
+      result_{std::vector<std::vector<OcrWord>>(copies.size()), {}},
+      dropped_(copies.size(), false) {}
+
+void OcrAnswer::take(std::string_view line) {
+    if (failed_) return;  // nothing after an error is read
+    std::size_t bar = line.find('|');
+    std::string_view kind = line.substr(0, bar);
+    if (kind == "ERROR") {
+        std::string_view message = bar == std::string_view::npos ? "" : line.substr(bar + 1);
+        result_.warning = script_error_warning(trim_white_space(message));
+        for (auto& words : result_.words)
+            words.clear();
+        failed_ = true;
+    } else if (kind == "P") {
+        std::vector<std::string_view> fields = split_fields(line);
+        page_ = fields.size() > 1 ? parse_unsigned(trim_white_space(fields[1])) : std::nullopt;
+    } else if (kind == "W") {
+        take_word(line);
     }
-    return std::move(parser.result);
+}
+
+void OcrAnswer::take_overlong_line() {
+    if (!failed_ && page_ && *page_ < copies_.size()) drop_page(*page_);
+}
+
+void OcrAnswer::take_word(std::string_view line) {
+    if (!page_ || *page_ >= copies_.size() || dropped_[*page_]) return;
+    std::vector<std::string_view> fields = split_fields(line);
+    WordFields rest{std::span(fields).subspan(1)};
+    std::array<float, 4> numbers{};
+    std::size_t count = 0;
+    while (count < numbers.size()) {
+        std::optional<float> number = next_number_field(rest);
+        if (!number) break;
+        numbers[count++] = *number;
+    }
+    std::string text = fields.size() > 5 ? trim_white_space(fields[5]) : "";
+    if (text.empty() || count != 4) return;
+    auto [x, y, w, h] = numbers;
+    auto width = static_cast<float>(copies_[*page_].width);
+    auto height = static_cast<float>(copies_[*page_].height);
+    if (!lies_on_copy(numbers, width, height)) return;
+    std::vector<OcrWord>& words = result_.words[*page_];
+    if (words.size() == OCR_MAX_WORDS_PER_PAGE) {
+        drop_page(*page_);
+        return;
+    }
+    words.push_back({std::move(text), x / width, y / height, w / width, h / height});
+}
+
+void OcrAnswer::drop_page(std::size_t page) {
+    dropped_[page] = true;
+    std::vector<OcrWord>().swap(result_.words[page]);
+    if (!result_.warning) {
+        result_.warning = translate_format("Seite {}: zu viel erkannter Text",
+                                           {std::to_string(first_page_ + page + 1)});
+    }
+}
+
+OcrAnswer read_ocr_answer(OutputReader& reader, std::span<const CopySize> copies,
+                          std::size_t first_page) {
+    OcrAnswer answer(copies, first_page);
+    while (std::optional<std::string> bytes = reader.read_until_line_feed()) {
+        if (bytes->size() > OCR_MAX_LINE_BYTES) {
+            answer.take_overlong_line();
+        } else {
+            answer.take(clean_output_line(*bytes));
+        }
+    }
+    return answer;
+}
+
+OcrResult parse_ocr_output(std::span<const std::string> lines, std::span<const CopySize> copies) {
+    OcrAnswer answer(copies);
+    for (const std::string& line : lines)
+        answer.take(line);
+    return std::move(answer).result();
 }
 
 }  // namespace vyk

@@ -136,8 +136,10 @@ std::string start_failure(const platform::OsError& error) {
     return translate_format("PowerShell konnte nicht gestartet werden: {}", {error.text()});
 }
 
-// Runs one filled script and reads its whole answer; the warning when it cannot run.
-Result<std::vector<std::string>> run_ocr_script(const std::string& script) {
+// Runs one filled script over the copies of the given sizes, the first of them the document's
+// page `first_page`, and reads its whole answer; the warning when it cannot run.
+Result<OcrAnswer> run_ocr_script(const std::string& script, std::span<const CopySize> copies,
+                                 std::size_t first_page) {
     auto child = run_powershell(script);
     if (auto* error = std::get_if<platform::OsError>(&child)) {
         return std::unexpected(start_failure(*error));
@@ -146,14 +148,11 @@ Result<std::vector<std::string>> run_ocr_script(const std::string& script) {
     std::optional<platform::OutputPipe> pipe = process.take_output();
     if (!pipe) return std::unexpected(std::string(translate("Keine Ausgabe von PowerShell")));
 
-    std::vector<std::string> lines;
     OutputReader reader(reading_from(*pipe));
-    while (std::optional<std::string> line = read_output_line(reader)) {
-        lines.push_back(std::move(*line));
-    }
+    OcrAnswer answer = read_ocr_answer(reader, copies, first_page);
     pipe.reset();    // closes it
     process.wait();  // its exit status says nothing the lines have not said
-    return lines;
+    return answer;
 }
 
 // The script over every copy, in as few runs one after the other as the host's command line
@@ -175,13 +174,17 @@ OcrResult recognize_copies(std::string_view language, const std::vector<PageCopy
     auto batches = plan_ocr_batches(ocr_script_template(), language, paths, command_limit);
     if (!batches) return without_text(start_failure({platform::command_too_long_error()}));
     for (const OcrBatch& batch : *batches) {
-        auto lines = run_ocr_script(fill_ocr_script(
-            ocr_script_template(), language, std::span(paths).subspan(batch.first, batch.count)));
-        if (!lines) return without_text(lines.error());
-        OcrResult part =
-            parse_ocr_output(*lines, std::span(sizes).subspan(batch.first, batch.count));
-        if (part.warning) return without_text(*part.warning);
+        auto answer =
+            run_ocr_script(fill_ocr_script(ocr_script_template(), language,
+                                           std::span(paths).subspan(batch.first, batch.count)),
+                           std::span(sizes).subspan(batch.first, batch.count), batch.first);
+        if (!answer) return without_text(answer.error());
+        bool failed = answer->failed();
+        OcrResult part = std::move(*answer).result();
+        if (failed) return without_text(*part.warning);
         std::move(part.words.begin(), part.words.end(), result.words.begin() + batch.first);
+        // A page over the answer's bounds goes without text; the others keep theirs.
+        if (!result.warning) result.warning = std::move(part.warning);
     }
     return result;
 }

@@ -3,10 +3,12 @@
 #include <fstream>
 #include <new>
 
+#include "platform/long_path.h"
 namespace vyk::platform {
 
-std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path,
+std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& given,
                                                          std::uintmax_t max_bytes) {
+    const std::filesystem::path path = long_path(given);
     std::error_code error;
     // Looked at before opening: opening a FIFO would already wait for a writer.
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;

@@ -9,7 +9,7 @@
 #include "main/app_create.h"
 #include "main/job_messages.h"
 #include "platform/arguments.h"
-#include "platform/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "platform/file_replace.h"
 #include "raster/codecs.h"
 #include "raster/convert.h"
@@ -65,13 +65,14 @@ int run_program() {
     StartupOptions startup = parse_startup_options(platform::process_arguments());
     const bool screenshot_mode = startup.screenshot.has_value();
     const WindowOptions window = main_window_options(screenshot_mode);
-    auto ran = run_toolkit(window, [startup = std::move(startup)](const UiContext& ui) mutable {
+    auto ran = run_toolkit(window, [startup](const UiContext& ui) mutable {
         return std::make_unique<AppObject>(create_app(std::move(startup), ui));
     });
     if (!ran) {
-        std::fprintf(stderr, "Error: %s\n", ran.error().c_str());
+        const std::string text = window_failure_text(startup, ran.error());
+        std::fprintf(stderr, "%s\n", text.c_str());
         // Screenshot mode runs without anyone to close a message box.
-        if (!screenshot_mode) platform::show_startup_error(window.title, "Error: " + ran.error());
+        if (!screenshot_mode) platform::show_startup_error(window.title, text);
         return 1;
     }
     return 0;

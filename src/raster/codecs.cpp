@@ -4,6 +4,7 @@
 #include <fstream>
 #include <new>
 
+#include "platform/mapped_file.h"
 #include "platform/whole_file.h"
 #include "raster/decoders.h"
 
@@ -65,7 +66,6 @@ Result<PageImage> decode_image(std::span<const std::uint8_t> bytes,
     }
 }
 
-#ifndef _WIN32
 namespace {
 // The first SIGNATURE_BYTES of a file, or fewer when it is shorter.
 std::vector<std::uint8_t> signature_of(const std::filesystem::path& path) {
@@ -76,24 +76,18 @@ std::vector<std::uint8_t> signature_of(const std::filesystem::path& path) {
     return first;
 }
 }  // namespace
-#endif
 
 Result<PageImage> decode_image_file(const std::filesystem::path& path) {
     const char* unreadable = "file unreadable";
-#ifndef _WIN32
     std::error_code error;
     // Looked at before opening, as for a whole file: a FIFO would already block the opening.
     if (!std::filesystem::is_regular_file(path, error)) return std::unexpected(unreadable);
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > MAX_IMAGE_FILE_BYTES) return std::unexpected(unreadable);
     if (detect_image_format(signature_of(path), path) == ImageFormat::Tiff) {
-        try {
-            return decode_tiff_file(path, size);
-        } catch (const std::bad_alloc&) {
-            return std::unexpected("not enough memory to decode the image");
-        }
+        const std::optional<platform::MappedFile> mapped =
+            platform::map_file(path, MAX_IMAGE_FILE_BYTES);
+        if (!mapped) return std::unexpected(unreadable);
+        return decode_image(mapped->bytes(), path);
     }
-#endif
     const std::optional<std::vector<std::uint8_t>> bytes =
         platform::read_whole_file(path, MAX_IMAGE_FILE_BYTES);
     if (!bytes) return std::unexpected(unreadable);

@@ -62,9 +62,9 @@ Result<PageImage> decode_image(std::span<const std::uint8_t> bytes,
                                const std::filesystem::path& name);
 
 // Decodes the regular file at path (at most MAX_IMAGE_FILE_BYTES) as decode_image decodes its
-// bytes. A TIFF is read in place where the system maps files, without a copy of its bytes; the
-// file must then keep its size while it is read, so this is for files of the program's own (a
-// scanned page), not for files the user chose.
+// bytes. A TIFF is read in place from the file mapped into memory, without a copy of its bytes;
+// the file must then keep its size while it is read, so this is for files of the program's own
+// (a scanned page), not for files the user chose.
 Result<PageImage> decode_image_file(const std::filesystem::path& path);
 
 // How hard the PNG encoder works on the size of the file. Default is libpng's own choice;
@@ -76,9 +76,10 @@ enum class PngCompression { Default, Stored };
 // PNG of any integer pixel format; float images are written as 8-bit.
 Result<std::vector<std::uint8_t>> encode_png(const PageImage& image,
                                              PngCompression compression = PngCompression::Default);
-// The same PNG written straight into the file at `path` (created or truncated) through a buffer
-// of 8 KiB, so that no copy of the file is held in memory. A file error gives the system's
-// error text.
+// The same PNG written straight into a new file at `path` through a buffer of 8 KiB, so that no
+// copy of the file is held in memory. What stands under that name is removed first and no link
+// is followed (platform/new_file.h), so the bytes never land anywhere else. A file error gives
+// the system's error text.
 Result<void> write_png_file(const PageImage& image, const std::filesystem::path& path,
                             PngCompression compression = PngCompression::Default);
 

@@ -2,7 +2,6 @@
 // The per-library decoders and encoders behind codecs.h, and the size check they share.
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,10 +29,5 @@ Result<PageImage> decode_png(std::span<const std::uint8_t> bytes);
 Result<PageImage> decode_jpeg(std::span<const std::uint8_t> bytes);
 Result<PageImage> decode_tiff(std::span<const std::uint8_t> bytes);
 Result<PageImage> decode_bmp(std::span<const std::uint8_t> bytes);
-
-#ifndef _WIN32
-// A TIFF file of that many bytes, read in place through libtiff's own mapping of it.
-Result<PageImage> decode_tiff_file(const std::filesystem::path& path, std::uint64_t file_bytes);
-#endif
 
 }  // namespace vyk

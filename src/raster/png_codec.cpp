@@ -9,8 +9,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <variant>
 
+#include "platform/new_file.h"
 #include "platform/os_error.h"
 #include "raster/convert.h"
 #include "raster/decoders.h"
@@ -122,16 +123,15 @@ struct PngWriteState {
     PngMessage message;
     std::vector<std::uint8_t> out;
     bool out_of_memory = false;
-    std::ofstream* file = nullptr;  // when given, the bytes go there instead of into `out`
-    int file_error = 0;             // the system's error code of a failed write
+    platform::NewFile* file = nullptr;  // when given, the bytes go there instead of into `out`
+    int file_error = 0;                 // the system's error code of a failed write
 };
 
 void write_to_file(png_structp png, png_bytep data, std::size_t count) {
     auto* state = static_cast<PngWriteState*>(png_get_io_ptr(png));
-    platform::clear_last_os_error();
-    state->file->write(reinterpret_cast<const char*>(data), std::streamsize(count));
-    if (*state->file) return;
-    state->file_error = platform::stream_error_code();
+    std::optional<platform::OsError> error = state->file->write({data, count});
+    if (!error) return;
+    state->file_error = error->code;
     png_error(png, "the file could not be written");
 }
 
@@ -253,18 +253,13 @@ Result<void> write_png_file(const PageImage& image, const std::filesystem::path&
     if (is_float(image.format)) return write_png_file(eight_bit(image), path, compression);
     // Checked before the file is made, so that an image without pixels leaves no empty file.
     if (image.width == 0 || image.height == 0) return std::unexpected("image has no pixels");
-    char buffer[8192];  // outlives the stream that writes through it
-    std::ofstream file;
-    file.rdbuf()->pubsetbuf(buffer, sizeof buffer);
-    platform::clear_last_os_error();
-    file.open(path, std::ios::binary | std::ios::trunc);
-    if (!file) return std::unexpected(platform::os_error_text(platform::stream_error_code()));
+    auto made = platform::NewFile::create(path);
+    if (auto* error = std::get_if<platform::OsError>(&made)) return std::unexpected(error->text());
+    auto& file = std::get<platform::NewFile>(made);
     PngWriteState state;
     state.file = &file;
     if (auto written = write_png_to(image, compression, state); !written) return written;
-    platform::clear_last_os_error();
-    file.close();
-    if (!file) return std::unexpected(platform::os_error_text(platform::stream_error_code()));
+    if (auto error = file.close()) return std::unexpected(error->text());
     return {};
 }
 

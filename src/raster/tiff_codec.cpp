@@ -1,8 +1,8 @@
-// TIFF through libtiff, read from and written to memory, or read straight from a file. The common
-// layouts (grey or RGB, with or without alpha, 8 or 16 bits, in strips) are read as they are
-// stored; every other layout that libtiff can render (palettes, bilevel, YCbCr, CMYK, tiles,
-// separate planes) comes through its RGBA interface as Rgba8. Only the first page of a file is
-// read.
+// TIFF through libtiff, read from and written to memory; a file mapped into memory is read in
+// place. The common layouts (grey or RGB, with or without alpha, 8 or 16 bits, in strips) are
+// read as they are stored; every other layout that libtiff can render (palettes, bilevel, YCbCr,
+// CMYK, tiles, separate planes) comes through its RGBA interface as Rgba8. Only the first page of
+// a file is read.
 
 #include <tiffio.h>
 
@@ -294,17 +294,6 @@ Result<PageImage> decode_tiff(std::span<const std::uint8_t> bytes) {
     const TiffHandle tiff = open_tiff(file, "r", message);
     return decode_opened(tiff, message, bytes.size());
 }
-
-#ifndef _WIN32
-Result<PageImage> decode_tiff_file(const std::filesystem::path& path, std::uint64_t file_bytes) {
-    TiffMessage message;
-    const TiffOptions options = tiff_options(message);
-    if (!options) return std::unexpected("TIFF reader could not start");
-    // libtiff maps the file and reads its strips in place.
-    const TiffHandle tiff(TIFFOpenExt(path.c_str(), "r", options.get()));
-    return decode_opened(tiff, message, file_bytes);
-}
-#endif
 
 Result<std::vector<std::uint8_t>> encode_tiff(const PageImage& rgba8) {
     if (rgba8.format != PixelFormat::Rgba8)

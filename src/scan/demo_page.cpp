@@ -11,11 +11,7 @@ namespace vyk {
 // platform paints the very same pixels.
 
 namespace {
-using Rgb = std::array<std::uint8_t, 3>;
-constexpr Rgb PAPER = {252, 252, 250};
-constexpr Rgb TITLE = {30, 98, 190};
-constexpr Rgb HEADER = {58, 62, 70};
-constexpr Rgb TEXT = {96, 100, 110};
+using Rgb = DemoColor;
 
 constexpr int TEXT_LINES = 26;
 
@@ -50,7 +46,8 @@ Canvas blank_page(std::uint32_t width, std::uint32_t height) {
     canvas.image.height = height;
     canvas.image.samples.resize(canvas.image.byte_count());
     for (std::size_t i = 0; i < canvas.image.samples.size(); i += 3) {
-        std::copy(PAPER.begin(), PAPER.end(), canvas.image.samples.begin() + std::ptrdiff_t(i));
+        std::copy(DEMO_PAPER.begin(), DEMO_PAPER.end(),
+                  canvas.image.samples.begin() + std::ptrdiff_t(i));
     }
     return canvas;
 }
@@ -68,16 +65,16 @@ ScannedPage make_demo_page(std::uint64_t page_number, std::uint32_t dpi, bool gr
     float resolution = float(std::clamp<std::uint32_t>(dpi, 100, 150));
     Canvas canvas = blank_page(trunc_to_u32(8.27f * resolution), trunc_to_u32(11.69f * resolution));
 
-    canvas.fill(0.10f, 0.32f, 0.07f, 0.105f, TITLE);
-    canvas.fill(0.62f, 0.90f, 0.07f, 0.078f, HEADER);
-    canvas.fill(0.62f, 0.84f, 0.09f, 0.098f, HEADER);
-    canvas.fill(0.10f, 0.55f, 0.20f, 0.212f, HEADER);
+    canvas.fill(0.10f, 0.32f, 0.07f, 0.105f, DEMO_TITLE);
+    canvas.fill(0.62f, 0.90f, 0.07f, 0.078f, DEMO_HEADER);
+    canvas.fill(0.62f, 0.84f, 0.09f, 0.098f, DEMO_HEADER);
+    canvas.fill(0.10f, 0.55f, 0.20f, 0.212f, DEMO_HEADER);
     std::uint32_t seed = std::uint32_t(page_number) * 7919u;
     for (std::uint32_t line = 0; line < TEXT_LINES; ++line) {
         float top = float(line) * 0.027f + 0.27f;
-        canvas.fill(0.10f, text_line_end(seed, line), top, top + 0.009f, TEXT);
+        canvas.fill(0.10f, text_line_end(seed, line), top, top + 0.009f, DEMO_TEXT);
     }
-    canvas.fill(0.46f, 0.54f, 0.955f, 0.963f, HEADER);
+    canvas.fill(0.46f, 0.54f, 0.955f, 0.963f, DEMO_HEADER);
 
     ScannedPage page;
     page.image = gray ? to_gray8(canvas.image) : std::move(canvas.image);

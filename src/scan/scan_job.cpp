@@ -10,6 +10,7 @@
 #include "i18n/translate.h"
 #include "i18n/utf8.h"
 #include "jobs/job_thread.h"
+#include "platform/job_file.h"
 #include "platform/temp_folder.h"
 #include "raster/codecs.h"
 #include "raster/convert.h"
@@ -124,7 +125,7 @@ void run_real_scan(const ScanJob& job) {
         },
         std::move(report));
 
-    ScanRun run(job);
+    ScanRun run(job, folder);
     bool cancelled = receive_lines(job, line_receiver, run, child);
     child.wait();
     std::error_code ignored;
@@ -159,9 +160,16 @@ void ScanRun::handle_line(std::string_view line) {
 }
 
 void ScanRun::handle_page(std::string_view path_field, std::optional<std::string_view> dpi_field) {
-    std::filesystem::path path = text_path(path_field);
+    // A path outside the scan's folder is no page of this scan, whatever the script printed:
+    // it counts as unreadable and the file it names stays as it is.
+    std::optional<std::filesystem::path> path =
+        platform::file_in_job_folder(folder_, text_path(path_field));
+    if (!path) {
+        ++summary_.unreadable;
+        return;
+    }
     float dpi = page_dpi(dpi_field, job_.options.dpi);
-    auto decoded = decode_image_file(path);
+    auto decoded = decode_image_file(*path);
     if (decoded) {
         PageImage page = convert_for_mode(std::move(*decoded), job_.options.mode);
         if (job_.options.autofix) {
@@ -175,7 +183,7 @@ void ScanRun::handle_page(std::string_view path_field, std::optional<std::string
         ++summary_.unreadable;
     }
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    std::filesystem::remove(*path, ignored);
 }
 
 void ScanRun::finish(bool cancelled) {

@@ -4,6 +4,7 @@
 // decodes, converts and straightens each page and looks at the cancel flag.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,10 +53,12 @@ void send_scan_message(const MessageSender& sender, const UiContext& ui, AppMess
 // The body of the output-reader thread: every line of the pipe, then the end mark.
 void forward_output_lines(OutputReaderJob job);
 
-// What one real scan has seen and sent so far, and what it does with each output line.
+// What one real scan has seen and sent so far, and what it does with each output line. Its
+// pages are read from, and removed in, the scan's own folder only.
 class ScanRun {
   public:
-    explicit ScanRun(const ScanJob& job) : job_(job) {}
+    ScanRun(const ScanJob& job, std::filesystem::path folder)
+        : job_(job), folder_(std::move(folder)) {}
 
     void handle_line(std::string_view line);
     // The run's last message: nothing after an error; "ended unexpectedly" when the script
@@ -69,6 +72,7 @@ class ScanRun {
     }
 
     const ScanJob& job_;
+    std::filesystem::path folder_;
     ScanSummary summary_;
     bool done_ = false;
     bool error_seen_ = false;

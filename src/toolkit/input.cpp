@@ -3,6 +3,7 @@
 #include <GLFW/glfw3.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -10,61 +11,38 @@ namespace vyk {
 
 namespace {
 
-// The key codes of the frame's input that stand for a key. Printable keys arrive already
-// translated to the key their layout gives (toolkit/keyboard_layout.h), so "+" typed on a German
-// keyboard is the number block's plus code here.
+// The key codes of the frame's input that stand for each key; GLFW_KEY_UNKNOWN fills the place
+// of a key with one code. Printable keys arrive already translated to the key their layout gives
+// (toolkit/keyboard_layout.h), so "+" typed on a German keyboard is the number block's plus code
+// here.
+struct KeyCodes {
+    Key key;
+    std::array<int, 2> codes;
+};
+
+constexpr auto KEY_CODES = std::to_array<KeyCodes>({
+    {Key::S, {GLFW_KEY_S, GLFW_KEY_UNKNOWN}},
+    {Key::Enter, {GLFW_KEY_ENTER, GLFW_KEY_KP_ENTER}},
+    {Key::A, {GLFW_KEY_A, GLFW_KEY_UNKNOWN}},
+    {Key::O, {GLFW_KEY_O, GLFW_KEY_UNKNOWN}},
+    {Key::Z, {GLFW_KEY_Z, GLFW_KEY_UNKNOWN}},
+    {Key::R, {GLFW_KEY_R, GLFW_KEY_UNKNOWN}},
+    {Key::L, {GLFW_KEY_L, GLFW_KEY_UNKNOWN}},
+    {Key::Plus, {GLFW_KEY_KP_ADD, GLFW_KEY_UNKNOWN}},
+    {Key::Equals, {GLFW_KEY_EQUAL, GLFW_KEY_UNKNOWN}},
+    {Key::Minus, {GLFW_KEY_MINUS, GLFW_KEY_KP_SUBTRACT}},
+    {Key::Digit0, {GLFW_KEY_0, GLFW_KEY_KP_0}},
+    {Key::Delete, {GLFW_KEY_DELETE, GLFW_KEY_UNKNOWN}},
+    {Key::Backspace, {GLFW_KEY_BACKSPACE, GLFW_KEY_UNKNOWN}},
+    {Key::Escape, {GLFW_KEY_ESCAPE, GLFW_KEY_UNKNOWN}},
+    {Key::ArrowDown, {GLFW_KEY_DOWN, GLFW_KEY_UNKNOWN}},
+    {Key::ArrowUp, {GLFW_KEY_UP, GLFW_KEY_UNKNOWN}},
+});
+
 std::span<const int> key_codes(Key key) {
-    static constexpr std::array<int, 1> S = {GLFW_KEY_S};
-    static constexpr std::array<int, 2> ENTER = {GLFW_KEY_ENTER, GLFW_KEY_KP_ENTER};
-    static constexpr std::array<int, 1> A = {GLFW_KEY_A};
-    static constexpr std::array<int, 1> O = {GLFW_KEY_O};
-    static constexpr std::array<int, 1> Z = {GLFW_KEY_Z};
-    static constexpr std::array<int, 1> R = {GLFW_KEY_R};
-    static constexpr std::array<int, 1> L = {GLFW_KEY_L};
-    static constexpr std::array<int, 1> PLUS = {GLFW_KEY_KP_ADD};
-    static constexpr std::array<int, 1> EQUALS = {GLFW_KEY_EQUAL};
-    static constexpr std::array<int, 2> MINUS = {GLFW_KEY_MINUS, GLFW_KEY_KP_SUBTRACT};
-    static constexpr std::array<int, 2> DIGIT0 = {GLFW_KEY_0, GLFW_KEY_KP_0};
-    static constexpr std::array<int, 1> DELETE = {GLFW_KEY_DELETE};
-    static constexpr std::array<int, 1> BACKSPACE = {GLFW_KEY_BACKSPACE};
-    static constexpr std::array<int, 1> ESCAPE = {GLFW_KEY_ESCAPE};
-    static constexpr std::array<int, 1> DOWN = {GLFW_KEY_DOWN};
-    static constexpr std::array<int, 1> UP = {GLFW_KEY_UP};
-    switch (key) {
-        case Key::S:
-            return S;
-        case Key::Enter:
-            return ENTER;
-        case Key::A:
-            return A;
-        case Key::O:
-            return O;
-        case Key::Z:
-            return Z;
-        case Key::R:
-            return R;
-        case Key::L:
-            return L;
-        case Key::Plus:
-            return PLUS;
-        case Key::Equals:
-            return EQUALS;
-        case Key::Minus:
-            return MINUS;
-        case Key::Digit0:
-            return DIGIT0;
-        case Key::Delete:
-            return DELETE;
-        case Key::Backspace:
-            return BACKSPACE;
-        case Key::Escape:
-            return ESCAPE;
-        case Key::ArrowDown:
-            return DOWN;
-        case Key::ArrowUp:
-            return UP;
-    }
-    return {};
+    const auto row = std::ranges::find(KEY_CODES, key, &KeyCodes::key);
+    if (row == KEY_CODES.end()) return {};
+    return {row->codes.begin(), std::ranges::find(row->codes, GLFW_KEY_UNKNOWN)};
 }
 
 // The GUI library reads a key as pressed from its down time; a key marked up with no down time
@@ -79,7 +57,10 @@ void take_out(int code) {
 }  // namespace
 
 bool take_key_press(Key key, bool command) {
-    if (ImGui::GetIO().KeyCtrl != command) return false;
+    const ImGuiIO& io = ImGui::GetIO();
+    // AltGr, with which a German keyboard types "}", "~", "@" or "€", is Ctrl+Alt to the window
+    // system: a key with Alt held is the text field's, never a shortcut.
+    if (io.KeyAlt || io.KeyCtrl != command) return false;
     bool pressed = false;
     for (int code : key_codes(key)) {
         if (!ImGui::IsKeyPressed(code, true)) continue;
@@ -108,27 +89,6 @@ bool any_pointer_button_released() {
     for (int button = 0; button < ImGuiMouseButton_COUNT; ++button)
         if (ImGui::IsMouseReleased(button)) return true;
     return false;
-}
-
-Sensed sense_click_and_drag(const char* id, ImVec2 size) {
-    Sensed sensed;
-    const bool released_over = ImGui::InvisibleButton(id, size);
-    const ImGuiID item = ImGui::GetItemID();
-    sensed.hovered = ImGui::IsItemHovered();
-
-    // A press that turned into a drag is no click, even when it ends over the same rectangle.
-    const bool dragged = ImGui::IsMouseDragPastThreshold(ImGuiMouseButton_Left);
-    sensed.clicked = released_over && !(ImGui::IsMouseReleased(ImGuiMouseButton_Left) && dragged);
-
-    // The drag is reported once, in the frame it passes the threshold; the GUI library keeps the
-    // mark with the window until the press ends.
-    ImGuiStorage* storage = ImGui::GetStateStorage();
-    const bool active = ImGui::IsItemActive();
-    const bool reported = storage->GetBool(item, false);
-    const bool dragging = active && ImGui::IsMouseDragging(ImGuiMouseButton_Left);
-    sensed.drag_started = dragging && !reported;
-    storage->SetBool(item, active && (reported || dragging));
-    return sensed;
 }
 
 }  // namespace vyk

@@ -1,8 +1,7 @@
 #pragma once
 // This frame's input as the panels and the shortcuts read it: key presses that can be taken out
 // of the frame so that no widget sees them (the GUI library has no key ownership of its own),
-// whether a text field holds the keyboard, the pointer, and a rectangle that senses click and
-// drag.
+// whether a text field holds the keyboard, and the pointer.
 
 #include <imgui.h>
 
@@ -35,8 +34,9 @@ enum class Key : std::uint8_t {
 };
 
 // Takes every press of `key` in this frame (a repeat of a held key counts as a press) with the
-// command modifier held (`command`) or not held, Shift and Alt not looked at, out of the frame's
-// input, so no widget drawn later in the frame sees it. True when there was at least one.
+// command modifier held (`command`) or not held, Shift not looked at, out of the frame's input,
+// so no widget drawn later in the frame sees it. True when there was at least one. A press with
+// Alt held is never taken: AltGr is Ctrl+Alt, and types characters.
 bool take_key_press(Key key, bool command);
 
 // A text field holds the keyboard focus and receives the keys typed.
@@ -47,16 +47,5 @@ std::optional<ImVec2> pointer_in_window();
 
 // A primary or other pointer button was released in this frame.
 bool any_pointer_button_released();
-
-// What a sensing rectangle reports for this frame.
-struct Sensed {
-    bool clicked = false;       // primary button released over it without a drag, or activated
-    bool hovered = false;       // under the pointer
-    bool drag_started = false;  // a drag that began on it passed the drag threshold just now
-};
-
-// Allocates a rectangle of exactly `size` at the layout cursor, sensing click and drag; `id`
-// names it within the current window.
-Sensed sense_click_and_drag(const char* id, ImVec2 size);
 
 }  // namespace vyk

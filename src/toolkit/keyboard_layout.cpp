@@ -1,12 +1,9 @@
 #include "toolkit/keyboard_layout.h"
 
 #include <GLFW/glfw3.h>
-#include <backends/imgui_impl_glfw.h>
 
 #include <array>
 #include <cstring>
-#include <utility>
-#include <vector>
 
 namespace vyk {
 
@@ -69,62 +66,6 @@ std::array<int, GLFW_KEY_LAST + 1>& reported_codes() {
     return codes;
 }
 
-// The GUI library sees only whether a key is down when a frame begins, and the window sleeps
-// until input comes, so a press and its release that arrive together (a quick tap, a program
-// typing) would never be seen. A key pressed since the last frame therefore stays down for one
-// frame, and so do the modifiers held when it went down (some programs that type release those
-// first); a release waits until that frame is drawn.
-struct KeyRelease {
-    GLFWwindow* window;
-    int code, scancode, mods;
-};
-struct HeldForAFrame {
-    std::array<bool, GLFW_KEY_LAST + 1> pressed{};
-    std::vector<KeyRelease> releases;
-};
-HeldForAFrame& held_for_a_frame() {
-    static HeldForAFrame held;
-    return held;
-}
-
-void hold_modifiers(HeldForAFrame& held, int mods) {
-    static constexpr std::array<std::array<int, 3>, 4> MODIFIERS = {{
-        {GLFW_MOD_CONTROL, GLFW_KEY_LEFT_CONTROL, GLFW_KEY_RIGHT_CONTROL},
-        {GLFW_MOD_SHIFT, GLFW_KEY_LEFT_SHIFT, GLFW_KEY_RIGHT_SHIFT},
-        {GLFW_MOD_ALT, GLFW_KEY_LEFT_ALT, GLFW_KEY_RIGHT_ALT},
-        {GLFW_MOD_SUPER, GLFW_KEY_LEFT_SUPER, GLFW_KEY_RIGHT_SUPER},
-    }};
-    for (const auto& [bit, left, right] : MODIFIERS) {
-        if ((mods & bit) == 0) continue;
-        held.pressed[std::size_t(left)] = true;
-        held.pressed[std::size_t(right)] = true;
-    }
-}
-
-void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
-    int code = key;
-    if (key >= 0 && key <= GLFW_KEY_LAST) {
-        int& reported = reported_codes()[std::size_t(key)];
-        if (action == GLFW_PRESS || reported == NOT_PRESSED)
-            reported = printable(key) ? key_for_layout(key, glfwGetKeyName(key, scancode)) : key;
-        code = reported;
-        if (action == GLFW_RELEASE) reported = NOT_PRESSED;
-    }
-    HeldForAFrame& held = held_for_a_frame();
-    if (code >= 0 && code <= GLFW_KEY_LAST) {
-        if (action == GLFW_RELEASE && held.pressed[std::size_t(code)]) {
-            held.releases.push_back({window, code, scancode, mods});
-            return;
-        }
-        if (action != GLFW_RELEASE) {
-            held.pressed[std::size_t(code)] = true;
-            hold_modifiers(held, mods);
-        }
-    }
-    ImGui_ImplGlfw_KeyCallback(window, code, scancode, action == GLFW_REPEAT ? GLFW_PRESS : action,
-                               mods);
-}
-
 }  // namespace
 
 int key_for_layout(int key, const char* typed) {
@@ -136,16 +77,14 @@ int key_for_layout(int key, const char* typed) {
     return letter_or_digit_place(key) ? key : GLFW_KEY_UNKNOWN;
 }
 
-void install_layout_keys(GLFWwindow* window) {
-    glfwSetKeyCallback(window, on_key);
-}
-
-void release_keys_after_frame() {
-    HeldForAFrame& held = held_for_a_frame();
-    held.pressed.fill(false);
-    for (const KeyRelease& release : std::exchange(held.releases, {}))
-        ImGui_ImplGlfw_KeyCallback(release.window, release.code, release.scancode, GLFW_RELEASE,
-                                   release.mods);
+int layout_key_code(int key, int scancode, int action) {
+    if (key < 0 || key > GLFW_KEY_LAST) return key;
+    int& reported = reported_codes()[std::size_t(key)];
+    if (action == GLFW_PRESS || reported == NOT_PRESSED)
+        reported = printable(key) ? key_for_layout(key, glfwGetKeyName(key, scancode)) : key;
+    const int code = reported;
+    if (action == GLFW_RELEASE) reported = NOT_PRESSED;
+    return code;
 }
 
 }  // namespace vyk

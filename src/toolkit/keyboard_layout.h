@@ -4,8 +4,6 @@
 // shortcuts and text fields want the key the user sees. Each printable key is therefore handed
 // to the GUI library as the key its layout gives it unshifted.
 
-struct GLFWwindow;
-
 namespace vyk {
 
 // The key code to report for a printable key with the window system's code `key` whose layout
@@ -16,14 +14,9 @@ namespace vyk {
 // uses and is reported as unknown. Keys that are not printable are reported as they come.
 int key_for_layout(int key, const char* typed);
 
-// Routes the window's key events through key_for_layout to the GUI library's input, and turns
-// the system's repeats of a held key into presses, so that a key taken out of a frame by a
-// shortcut still repeats. Call after the GUI library's window backend has installed its own
-// callbacks.
-void install_layout_keys(GLFWwindow* window);
-
-// After each frame: the releases of keys pressed since the frame before reach the GUI library,
-// so that every press, however short, is down for at least one frame.
-void release_keys_after_frame();
+// The code to report for a key event of the window system (`action` a GLFW press, repeat or
+// release): a press by key_for_layout, its repeats and its release by the code the press was
+// reported as, so that they reach the same key even when the layout changes while it is held.
+int layout_key_code(int key, int scancode, int action);
 
 }  // namespace vyk

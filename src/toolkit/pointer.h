@@ -26,7 +26,7 @@ inline constexpr float DRAG_THRESHOLD_PT = 2.0f;
 // This frame's primary-button interaction with one rectangle, in screen coordinates.
 struct PointerSense {
     bool hovered = false;
-    bool clicked = false;       // released over it without having dragged
+    bool clicked = false;       // released over it without having dragged, or activated
     bool drag_started = false;  // this frame; `dragging` is true too
     bool dragging = false;
     bool drag_stopped = false;  // released after a drag, this frame
@@ -39,5 +39,10 @@ struct PointerSense {
 // an item of the current window, with a stable `id` of that window; the layout cursor is left
 // below it. The drag state is kept with the GUI library's own widget state.
 PointerSense sense_pointer(const char* id, ImVec2 min, ImVec2 max);
+
+// Allocates a rectangle of exactly `size` at the layout cursor and senses it the way a cell of a
+// list is used: a drag starts past the GUI library's own drag threshold, and an activation from
+// the keyboard is a click too. `id` names it within the current window.
+PointerSense sense_click_and_drag(const char* id, ImVec2 size);
 
 }  // namespace vyk

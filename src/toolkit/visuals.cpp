@@ -12,7 +12,11 @@ namespace vyk {
 
 namespace {
 
-Visuals* current = nullptr;
+// The visuals of the current GUI context, which carries them in its user-data slot.
+Visuals* current_or_none() {
+    if (ImGui::GetCurrentContext() == nullptr) return nullptr;
+    return static_cast<Visuals*>(ImGui::GetIO().UserData);
+}
 
 std::uint32_t pixels(float points, float scale) {
     return static_cast<std::uint32_t>(std::max(1.0f, std::round(points * scale)));
@@ -24,12 +28,12 @@ Visuals::Visuals(float content_scale, bool system_dark, TextureLoader load_textu
     : content_scale_(content_scale),
       system_dark_(system_dark),
       load_texture_(std::move(load_texture)) {
-    assert(current == nullptr);
-    current = this;
+    assert(ImGui::GetCurrentContext() != nullptr && current_or_none() == nullptr);
+    ImGui::GetIO().UserData = this;
 }
 
 Visuals::~Visuals() {
-    current = nullptr;
+    if (current_or_none() == this) ImGui::GetIO().UserData = nullptr;
 }
 
 void Visuals::set_styles(const ToolkitStyle& light, const ToolkitStyle& dark) {
@@ -88,8 +92,19 @@ ImTextureID Visuals::svg_texture(const IconImage& icon) {
 }
 
 Visuals& current_visuals() {
+    Visuals* current = current_or_none();
     assert(current != nullptr);
     return *current;
+}
+
+float content_scale() {
+    const Visuals* current = current_or_none();
+    return current ? current->content_scale() : 1.0f;
+}
+
+bool dark_visuals() {
+    const Visuals* current = current_or_none();
+    return current && current->dark();
 }
 
 ImFont* small_font() {
@@ -99,6 +114,7 @@ ImFont* bold_font() {
     return current_visuals().fonts().bold;
 }
 ImFont* text_font_for(float pixels) {
+    Visuals* current = current_or_none();
     if (current == nullptr || current->fonts().body == nullptr) return ImGui::GetFont();
     return current->text_font(pixels);
 }

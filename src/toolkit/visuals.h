@@ -1,8 +1,8 @@
 #pragma once
 // What the GUI library draws with, one set per GUI context: the light and dark styles and the
 // theme preference that picks one, the fonts at the content scale, and the SVG images cached by
-// resource name. The window shell and the headless test harness each own one and make it the
-// current one; the free functions at the end read the current one.
+// resource name. The window shell and the headless test harness each own one; it goes into its GUI
+// context's user-data slot, and the free functions at the end read the current context's.
 
 #include <imgui.h>
 
@@ -73,6 +73,8 @@ class Visuals {
 
 // For the UI code: the current GUI context's visuals (asserted to exist).
 Visuals& current_visuals();
+// Whether this frame's visuals are dark; false without visuals.
+bool dark_visuals();
 ImFont* small_font();
 ImFont* bold_font();
 // The regular font to draw a text of `pixels` from (Visuals::text_font); the GUI library's

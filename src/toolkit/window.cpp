@@ -9,8 +9,10 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "dialogs/dialogs.h"
 #include "platform/theme.h"
 #include "toolkit/cursor_images.h"
 #include "toolkit/keyboard_layout.h"
@@ -18,6 +20,8 @@
 #include "toolkit/scale.h"
 #include "toolkit/visuals.h"
 #include "toolkit/window_backend.h"
+#include "toolkit/window_desktop.h"
+#include "toolkit/window_size.h"
 #include "toolkit/window_system.h"
 
 namespace vyk {
@@ -50,17 +54,12 @@ WindowBackend& backend_of(GLFWwindow* window) {
 // Every input wakes the loop for a few frames. The GUI library's own callbacks are installed
 // after these and call them on.
 void install_input_callbacks(GLFWwindow* window) {
-    glfwSetCursorPosCallback(window,
-                             [](GLFWwindow* w, double, double) { backend_of(w).note_input(); });
-    glfwSetMouseButtonCallback(window,
-                               [](GLFWwindow* w, int, int, int) { backend_of(w).note_input(); });
-    glfwSetScrollCallback(window,
-                          [](GLFWwindow* w, double, double) { backend_of(w).note_input(); });
-    glfwSetKeyCallback(window,
-                       [](GLFWwindow* w, int, int, int, int) { backend_of(w).note_input(); });
-    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned) { backend_of(w).note_input(); });
     glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int) { backend_of(w).note_input(); });
-    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int) { backend_of(w).note_input(); });
+    glfwSetCursorEnterCallback(window, [](GLFWwindow* w, int entered) {
+        WindowBackend& backend = backend_of(w);
+        if (!entered) backend.input().add_pointer_leave();
+        backend.note_input();
+    });
     glfwSetWindowRefreshCallback(window, [](GLFWwindow* w) { backend_of(w).note_input(); });
     glfwSetFramebufferSizeCallback(window,
                                    [](GLFWwindow* w, int, int) { backend_of(w).note_input(); });
@@ -78,14 +77,35 @@ void install_input_callbacks(GLFWwindow* window) {
     });
 }
 
-int pixels(float points, float scale) {
-    return int(std::lround(points * scale));
-}
-
-float monitor_content_scale() {
-    float x = 1, y = 1;
-    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &x, &y);
-    return x > 0 ? x : 1.0f;
+// The pointer, the buttons, the wheel, the keys and the typed characters go through the input
+// queue instead of the GUI library's callbacks, which these replace: the queue hands them over
+// in order. Printable keys are reported as their layout gives them.
+void install_queued_input(GLFWwindow* window) {
+    glfwSetCursorPosCallback(window, [](GLFWwindow* w, double x, double y) {
+        WindowBackend& backend = backend_of(w);
+        backend.input().add_pointer_move(ImVec2(float(x), float(y)));
+        backend.note_input();
+    });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
+        WindowBackend& backend = backend_of(w);
+        backend.input().add_button(button, action == GLFW_PRESS);
+        backend.note_input();
+    });
+    glfwSetScrollCallback(window, [](GLFWwindow* w, double x, double y) {
+        WindowBackend& backend = backend_of(w);
+        backend.input().add_wheel(float(x), float(y));
+        backend.note_input();
+    });
+    glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int scancode, int action, int) {
+        WindowBackend& backend = backend_of(w);
+        backend.input().add_key(layout_key_code(key, scancode, action), action != GLFW_RELEASE);
+        backend.note_input();
+    });
+    glfwSetCharCallback(window, [](GLFWwindow* w, unsigned codepoint) {
+        WindowBackend& backend = backend_of(w);
+        backend.input().add_character(codepoint);
+        backend.note_input();
+    });
 }
 
 // An OpenGL context the GUI library's OpenGL 3 renderer can draw with, and the version of the
@@ -104,7 +124,10 @@ constexpr std::array<GlContextKind, 3> GL_CONTEXT_KINDS = {{
     {3, 0, false, "#version 130"},
 }};
 
-GLFWwindow* create_window(const WindowOptions& options, float scale, const GlContextKind& kind) {
+// Created in points: the window library scales the size to the monitor the window opens on,
+// and on Windows it keeps the size in points when the window moves to a monitor of another
+// scale (the pixel size would stay otherwise).
+GLFWwindow* create_window(const WindowOptions& options, const GlContextKind& kind) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, kind.major);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, kind.minor);
@@ -113,12 +136,12 @@ GLFWwindow* create_window(const WindowOptions& options, float scale, const GlCon
         glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     }
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once its options are in place
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     glfwWindowHint(GLFW_FOCUS_ON_SHOW, options.activate ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_id.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_id.c_str());
-    return glfwCreateWindow(pixels(options.inner_width_pt, scale),
-                            pixels(options.inner_height_pt, scale), options.title.c_str(), nullptr,
-                            nullptr);
+    return glfwCreateWindow(int(options.inner_width_pt), int(options.inner_height_pt),
+                            options.title.c_str(), nullptr, nullptr);
 }
 
 struct CreatedWindow {
@@ -127,9 +150,9 @@ struct CreatedWindow {
 };
 
 // The window with the best context the system gives; none when it gives none of them.
-CreatedWindow create_window(const WindowOptions& options, float scale) {
+CreatedWindow create_window(const WindowOptions& options) {
     for (const GlContextKind& kind : GL_CONTEXT_KINDS) {
-        if (GLFWwindow* window = create_window(options, scale, kind)) {
+        if (GLFWwindow* window = create_window(options, kind)) {
             return {window, kind.glsl_version};
         }
     }
@@ -143,14 +166,56 @@ float window_content_scale(GLFWwindow* window) {
     return scale > 0 ? scale : 1.0f;
 }
 
-// The smallest inner size, in pixels of the given scale.
+// The monitor under the window's centre, else the primary one; none without monitors.
+GLFWmonitor* monitor_of(GLFWwindow* window) {
+    int x = 0, y = 0, width = 0, height = 0;
+    glfwGetWindowPos(window, &x, &y);
+    glfwGetWindowSize(window, &width, &height);
+    const int centre_x = x + width / 2, centre_y = y + height / 2;
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    for (int i = 0; i < count; ++i) {
+        int left = 0, top = 0;
+        glfwGetMonitorPos(monitors[i], &left, &top);
+        const GLFWvidmode* mode = glfwGetVideoMode(monitors[i]);
+        if (mode && centre_x >= left && centre_x < left + mode->width && centre_y >= top &&
+            centre_y < top + mode->height) {
+            return monitors[i];
+        }
+    }
+    return glfwGetPrimaryMonitor();
+}
+
+// The largest inner size the window's monitor has room for: its work area (without task bars
+// and docks) less the window's frame.
+PixelSize inner_room(GLFWwindow* window) {
+    GLFWmonitor* monitor = monitor_of(window);
+    if (!monitor) return UNBOUNDED_ROOM;
+    int x = 0, y = 0, width = 0, height = 0;
+    glfwGetMonitorWorkarea(monitor, &x, &y, &width, &height);
+    if (width <= 0 || height <= 0) return UNBOUNDED_ROOM;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    glfwGetWindowFrameSize(window, &left, &top, &right, &bottom);
+    return {width - left - right, height - top - bottom};
+}
+
+// The smallest inner size, in pixels of the given scale, within the room of the monitor.
 void apply_size_limits(GLFWwindow* window, const WindowOptions& options, float scale) {
-    glfwSetWindowSizeLimits(window, pixels(options.min_inner_width_pt, scale),
-                            pixels(options.min_inner_height_pt, scale), GLFW_DONT_CARE,
-                            GLFW_DONT_CARE);
+    const PixelSize minimum = pixels_within(options.min_inner_width_pt, options.min_inner_height_pt,
+                                            scale, inner_room(window));
+    glfwSetWindowSizeLimits(window, minimum.width, minimum.height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+}
+
+PixelSize window_size(GLFWwindow* window) {
+    PixelSize size;
+    glfwGetWindowSize(window, &size.width, &size.height);
+    return size;
 }
 
 void apply_window_options(GLFWwindow* window, const WindowOptions& options, float scale) {
+    const PixelSize first =
+        pixels_within(options.inner_width_pt, options.inner_height_pt, scale, inner_room(window));
+    glfwSetWindowSize(window, first.width, first.height);
     apply_size_limits(window, options, scale);
     if (options.icon.width > 0 &&
         options.icon.rgba.size() >= std::size_t(options.icon.width) * options.icon.height * 4) {
@@ -239,7 +304,8 @@ class FrameLoop {
         int settle = SETTLE_FRAMES;  // the first frames are owed to the window's appearance
         while (!glfwWindowShouldClose(window_)) {
             wait_for_work(backend_, settle > 0);
-            if (backend_.take_input()) settle = SETTLE_FRAMES;
+            // Input still queued is owed frames as if it came now.
+            if (backend_.take_input() || backend_.input().waiting()) settle = SETTLE_FRAMES;
             const bool due = backend_.schedule().take_due(RepaintSchedule::Clock::now());
             if (!due && settle == 0) continue;
             if (settle > 0) --settle;
@@ -250,14 +316,23 @@ class FrameLoop {
 
   private:
     // A window moved to a monitor of another scale: sizes in points follow it, and the style,
-    // the fonts, the icons and the cursors are made anew at the new scale.
+    // the fonts, the icons and the cursors are made anew at the new scale. The window keeps its
+    // size in points; the window library's own resize of it may have been held back by the
+    // minimum size of the old scale, which is larger when the new scale is smaller.
     void follow_content_scale() {
+        const float old_scale = visuals_.content_scale();
         const float scale = window_content_scale(window_);
-        if (scale == visuals_.content_scale()) return;
-        content_scale() = scale;
+        if (scale == old_scale) return;
         visuals_.set_content_scale(scale);
         cursors_ = std::make_unique<PointerCursors>(scale);
         apply_size_limits(window_, options_, scale);
+        if (glfwGetWindowAttrib(window_, GLFW_MAXIMIZED) ||
+            glfwGetWindowAttrib(window_, GLFW_ICONIFIED) || last_size_.width == 0) {
+            return;
+        }
+        const PixelSize kept =
+            size_kept_in_points(last_size_, old_scale, scale, inner_room(window_));
+        if (window_size(window_) != kept) glfwSetWindowSize(window_, kept.width, kept.height);
     }
 
     void draw_frame(AppCallbacks& app, const UiContext& ui) {
@@ -267,9 +342,14 @@ class FrameLoop {
             ImGui_ImplOpenGL3_DestroyFontsTexture();
             ImGui_ImplOpenGL3_CreateFontsTexture();
         }
+        if (frame_dark_ != visuals_.dark()) {
+            frame_dark_ = visuals_.dark();
+            set_frame_theme(window_, visuals_.dark());
+        }
         ImGui_ImplOpenGL3_NewFrame();  // uploads the font atlas on its first call
         renderer_started_ = true;
         ImGui_ImplGlfw_NewFrame();
+        backend_.input().begin_frame(ImGui::GetIO());
         ImGui::NewFrame();
 
         app.apply_job_messages(ui);
@@ -277,7 +357,7 @@ class FrameLoop {
         cursors_->apply(window_);
 
         ImGui::Render();
-        release_keys_after_frame();
+        backend_.input().end_frame();
         int width = 0, height = 0;
         glfwGetFramebufferSize(window_, &width, &height);
         glViewport(0, 0, width, height);
@@ -287,6 +367,7 @@ class FrameLoop {
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         backend_.deliver_captures();
         glfwSwapBuffers(window_);
+        last_size_ = window_size(window_);
     }
 
     GLFWwindow* window_;
@@ -295,6 +376,8 @@ class FrameLoop {
     Visuals& visuals_;
     std::unique_ptr<PointerCursors> cursors_;
     bool renderer_started_ = false;
+    PixelSize last_size_;  // at the content scale of the frame drawn last
+    std::optional<bool> frame_dark_;
 };
 
 // Everything that lives exactly as long as the window, torn down in the reverse order.
@@ -322,14 +405,11 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     GlfwSession glfw;
     if (!glfw.ok) return failure("the window system cannot be used");
 
-    const CreatedWindow created = create_window(options, monitor_content_scale());
+    const CreatedWindow created = create_window(options);
     WindowHandle handle{created.window};
     if (!handle.window) return failure("the window cannot be created");
     GLFWwindow* window = handle.window;
     const float scale = window_content_scale(window);
-    content_scale() = scale;
-    glfwSetWindowSize(window, pixels(options.inner_width_pt, scale),
-                      pixels(options.inner_height_pt, scale));
     apply_window_options(window, options, scale);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
@@ -342,7 +422,8 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     io.ConfigInputTextCursorBlink = false;
 
     std::shared_ptr<WindowBackend> backend;
-    Visuals visuals(scale, platform::system_prefers_dark(),
+    const bool system_dark = platform::system_prefers_dark();
+    Visuals visuals(scale, system_dark,
                     [&backend](const std::string& name, const PageImage& image) {
                         return backend->load_texture(name, image);
                     });
@@ -351,13 +432,17 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     install_input_callbacks(window);
     if (!ImGui_ImplGlfw_InitForOpenGL(window, true))
         return failure("the window's input cannot be read");
-    vyk::install_layout_keys(window);
+    install_queued_input(window);
+    install_input_method_placement(window);
     if (!ImGui_ImplOpenGL3_Init(created.glsl_version)) {
         ImGui_ImplGlfw_Shutdown();
         return failure("the OpenGL 3 renderer cannot be started");
     }
     const UiContext ui(backend);
 
+    // The frame follows the theme from the first frame on; until then the system's.
+    set_frame_theme(window, system_dark);
+    own_file_dialogs(window);
     glfwShowWindow(window);
     {
         std::unique_ptr<AppCallbacks> app = create_app(ui);
@@ -367,6 +452,7 @@ Result<void> run_toolkit(const WindowOptions& options, AppFactory create_app) {
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     backend->detach();
+    platform::set_dialog_owner(0);
     return {};
 }
 

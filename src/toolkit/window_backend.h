@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/input_queue.h"
 #include "toolkit/repaint_schedule.h"
 #include "toolkit/visuals.h"
 #include "ui_port/ui_context.h"
@@ -40,6 +41,7 @@ class WindowBackend final : public UiBackend {
     void note_input() { input_seen_ = true; }
     bool take_input() { return std::exchange(input_seen_, false); }
     void add_dropped_file(std::filesystem::path path) { dropped_.push_back(std::move(path)); }
+    InputQueue& input() { return input_; }
     RepaintSchedule& schedule() { return schedule_; }
     // Start of a frame: takes the close request of this frame and the theme preference.
     void begin_frame();
@@ -62,6 +64,7 @@ class WindowBackend final : public UiBackend {
     std::atomic<ThemePreference> preference_{ThemePreference::System};
     std::shared_ptr<bool> renderer_alive_ = std::make_shared<bool>(true);
     bool input_seen_ = false;
+    InputQueue input_;
     bool close_requested_ = false;
     std::vector<CaptureCallback> captures_;
     std::vector<std::filesystem::path> dropped_;

@@ -2,14 +2,13 @@
 
 #include <imgui.h>
 
-#include "main/dark_mode.h"
 #include "main/page_list.h"
 #include "main/screenshot.h"
 #include "main/theme_palette.h"
+#include "ui/kit/shortcuts.h"
 #include "ui/kit/widgets.h"
 #include "ui/page_view.h"
 #include "ui/panels.h"
-#include "ui/shortcuts.h"
 #include "ui/status_bar.h"
 #include "ui/thumbnail_strip.h"
 #include "ui/tool_bar.h"
@@ -22,13 +21,10 @@ namespace {
 constexpr std::uint32_t CAPTURE_FRAME = 120;
 constexpr std::uint32_t LAST_SCREENSHOT_FRAME = 1500;
 
-ImU32 by_theme(ImU32 dark, ImU32 light) {
-    return DARK_MODE.load(std::memory_order_relaxed) ? dark : light;
-}
-
 // The four panels in their layout order; their contents come with the panels' own code.
 void lay_out_panels(App& app, const UiContext& ui) {
-    const ImU32 panel_fill = im_color(theme_colors().panel_fill);
+    const ThemeColors& palette = theme_colors();
+    const ImU32 panel_fill = im_color(palette.panel_fill);
 
     begin_top_panel("##top_panel", {14, 10}, panel_fill);
     tool_bar_panel(app, ui);
@@ -38,13 +34,11 @@ void lay_out_panels(App& app, const UiContext& ui) {
     status_panel(app);
     end_strip(ui);
 
-    begin_left_panel("##left_panel", 176, {10, 10},
-                     by_theme(IM_COL32(35, 37, 41, 255), IM_COL32(238, 239, 241, 255)));
+    begin_left_panel("##left_panel", 176, {10, 10}, im_color(palette.side_panel_fill));
     thumbnail_panel(app, ui);
     end_panel();
 
-    begin_central_panel("##central_panel",
-                        by_theme(IM_COL32(24, 25, 28, 255), IM_COL32(226, 228, 231, 255)));
+    begin_central_panel("##central_panel", im_color(palette.central_panel_fill));
     page_view_panel(app, ui);
     end_panel();
 }
@@ -68,7 +62,6 @@ bool job_running(const App& app) {
 }  // namespace
 
 void build_frame_ui(App& app, const UiContext& ui) {
-    DARK_MODE.store(ui.dark_visuals() ? 1 : 0, std::memory_order_relaxed);
     add_image_files(app, ui, ui.dropped_files());
     handle_shortcuts(app, ui);
     lay_out_panels(app, ui);

@@ -1,10 +1,11 @@
 #include "ui/page_commands.h"
 
 #include "i18n/translate.h"
-#include "main/jobs.h"
 #include "main/page_list.h"
 #include "main/rotation.h"
+#include "main/straighten_job.h"
 #include "ui/kit/icon_numbers.h"
+#include "ui/kit/shortcuts.h"
 
 namespace vyk {
 
@@ -16,7 +17,7 @@ void page_command_bar(App& app, const UiContext& ui, ToolRow& row) {
 
     if (row_icon_button(
             row, {.icon = icons::WASTE_BIN, .label = translate("Löschen"), .enabled = allowed},
-            translate("Entf"))) {
+            shortcut_label(Action::DeleteSelection))) {
         delete_selected_pages(app);
     }
     if (row_icon_button(row, {.icon = icons::MOVE_DOWN, .enabled = allowed && has_next},
@@ -30,13 +31,13 @@ void page_command_bar(App& app, const UiContext& ui, ToolRow& row) {
     if (row_icon_button(
             row,
             {.icon = icons::ROTATE_RIGHT, .label = translate("Rechts drehen"), .enabled = allowed},
-            translate("Strg+R"))) {
+            shortcut_label(Action::RotateClockwise))) {
         rotate_selected_pages(app, ui, true);
     }
     if (row_icon_button(
             row,
             {.icon = icons::ROTATE_LEFT, .label = translate("Links drehen"), .enabled = allowed},
-            translate("Strg+L"))) {
+            shortcut_label(Action::RotateCounterClockwise))) {
         rotate_selected_pages(app, ui, false);
     }
     if (row_icon_button(row,

@@ -9,7 +9,7 @@
 
 #include "annot/ui/page_canvas.h"
 #include "i18n/translate.h"
-#include "main/dark_mode.h"
+#include "i18n/utf8.h"
 #include "main/theme_palette.h"
 #include "main/zoom.h"
 #include "raster/convert.h"
@@ -27,10 +27,6 @@ namespace {
 constexpr float TEXT_ENTRY_MARGIN_PT = 6.0f;
 // The busy overlay's top-left corner, from the middle of the panel, in points.
 constexpr float BUSY_OVERLAY_LEFT_PT = 130, BUSY_OVERLAY_UP_PT = 50;
-
-bool dark() {
-    return DARK_MODE.load(std::memory_order_relaxed) != 0;
-}
 
 // ---- the page ----------------------------------------------------------------------------------
 
@@ -70,15 +66,8 @@ void show_page(App& app, const UiContext& ui, std::size_t index) {
     ImGui::EndChild();
 }
 
-std::string trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\n\r\f\v";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
-}
-
 void add_text_annotation(App& app, const PendingText& entry) {
-    const std::string text = trimmed(entry.text);
+    const std::string text = trim_white_space(entry.text);
     if (text.empty() || app.current_page >= app.pages.size()) return;
     app.pages[app.current_page].annotations.push_back({AnnotationKind::Text,
                                                        {entry.anchor},
@@ -106,18 +95,13 @@ void show_text_entry(App& app) {
 
 // ---- the empty view ----------------------------------------------------------------------------
 
-// A colour given premultiplied, as the painter's straight alpha needs it.
-ImU32 premultiplied(int r, int g, int b, int a) {
-    auto straight = [a](int c) { return std::min(255, (c * 255 + a / 2) / a); };
-    return IM_COL32(straight(r), straight(g), straight(b), a);
-}
-
 // The accent at a share of its strength: every channel times the share, plus 0.5, truncated,
 // with the alpha of that share.
 ImU32 accent_share(float share, int alpha) {
     const Rgba8 accent = theme_colors().accent;
-    auto part = [share](std::uint8_t c) { return int(float(c) * share + 0.5f); };
-    return premultiplied(part(accent.r), part(accent.g), part(accent.b), alpha);
+    auto part = [share](std::uint8_t c) { return std::uint8_t(float(c) * share + 0.5f); };
+    return im_color_from_premultiplied(
+        {part(accent.r), part(accent.g), part(accent.b), std::uint8_t(alpha)});
 }
 
 void centred_text(ImDrawList& draw, std::string_view key, ImVec2 centre, float size_pt,
@@ -170,7 +154,8 @@ void draw_illustration(ImDrawList& draw, float cx, float y, float scale) {
     auto box = [&](float x0, float y0, float x1, float y1, float r, ImU32 fill) {
         draw.AddRectFilled(ImVec2(x0, y0), ImVec2(x1, y1), fill, at(r));
     };
-    box(left - at(1), top + at(2), right + at(1), bottom + at(4), 4, premultiplied(0, 0, 0, 35));
+    box(left - at(1), top + at(2), right + at(1), bottom + at(4), 4,
+        im_color_from_premultiplied({0, 0, 0, 35}));
     box(left, top, right, bottom, 4, IM_COL32(255, 255, 255, 255));
     struct Line {
         float t, width;
@@ -194,8 +179,9 @@ void empty_view() {
     const float cy = layout.anchor;
     if (layout.illustration) draw_illustration(draw, cx, cy, layout.scale);
 
-    const ImU32 heading = dark() ? IM_COL32(225, 225, 225, 255) : IM_COL32(60, 60, 60, 255);
-    const ImU32 muted = im_color(theme_colors().muted_text);
+    const ThemeColors& palette = theme_colors();
+    const ImU32 heading = im_color(palette.heading_text);
+    const ImU32 muted = im_color(palette.muted_text);
     centred_text(draw, "Noch keine Seiten", ImVec2(cx, cy + pt(28)), 20, heading);
     centred_text(draw, "Dokument einlegen und oben auf „Scannen“ klicken.", ImVec2(cx, cy + pt(58)),
                  14, muted);

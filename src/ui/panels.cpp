@@ -5,26 +5,39 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "toolkit/context_storage.h"
 #include "toolkit/scale.h"
 
 namespace vyk {
 
 namespace {
 
-// What the panels of this frame have left of the window.
+// What the panels of this frame have left of the window, kept in the context's storage from
+// one panel to the next with the number of the frame; a new frame starts with the whole window.
 struct FreeArea {
-    int frame = -1;
     ImVec2 min, max;
 };
 
-FreeArea& free_area() {
-    static FreeArea area;
-    if (area.frame != ImGui::GetFrameCount()) {
+FreeArea free_area() {
+    const ImGuiStorage& storage = *context_storage();
+    if (storage.GetInt(context_key("##free_frame"), -1) != ImGui::GetFrameCount()) {
         const ImGuiViewport* viewport = ImGui::GetMainViewport();
-        area = {ImGui::GetFrameCount(), viewport->Pos,
+        return {viewport->Pos,
                 ImVec2(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y)};
     }
-    return area;
+    return {ImVec2(storage.GetFloat(context_key("##free_min_x")),
+                   storage.GetFloat(context_key("##free_min_y"))),
+            ImVec2(storage.GetFloat(context_key("##free_max_x")),
+                   storage.GetFloat(context_key("##free_max_y")))};
+}
+
+void keep_free_area(const FreeArea& area) {
+    ImGuiStorage& storage = *context_storage();
+    storage.SetInt(context_key("##free_frame"), ImGui::GetFrameCount());
+    storage.SetFloat(context_key("##free_min_x"), area.min.x);
+    storage.SetFloat(context_key("##free_min_y"), area.min.y);
+    storage.SetFloat(context_key("##free_max_x"), area.max.x);
+    storage.SetFloat(context_key("##free_max_y"), area.max.y);
 }
 
 constexpr ImGuiWindowFlags PANEL_FLAGS =
@@ -58,7 +71,7 @@ void draw_separator(ImVec2 from, ImVec2 to) {
 // end_strip). The heights are kept in the storage of the window the panels are begun in, so
 // each GUI context has its own; a strip not yet drawn has none.
 void begin_strip(const char* id, bool at_top, PanelMargins margins, ImU32 fill) {
-    FreeArea& area = free_area();
+    FreeArea area = free_area();
     float width = area.max.x - area.min.x;
     ImGuiStorage* measured_heights = ImGui::GetStateStorage();
     const ImGuiID key = ImGui::GetID(id);
@@ -74,6 +87,7 @@ void begin_strip(const char* id, bool at_top, PanelMargins margins, ImU32 fill) 
         area.max.y -= height;
         draw_separator(ImVec2(pos.x, pos.y + 0.5f), ImVec2(pos.x + width, pos.y + 0.5f));
     }
+    keep_free_area(area);
 }
 
 }  // namespace
@@ -87,7 +101,7 @@ void begin_bottom_panel(const char* id, PanelMargins margins, ImU32 fill) {
 }
 
 void begin_left_panel(const char* id, float width_pt, PanelMargins margins, ImU32 fill) {
-    FreeArea& area = free_area();
+    FreeArea area = free_area();
     float width = pt(width_pt);
     ImVec2 pos = area.min;
     float height = std::max(area.max.y - area.min.y, 1.0f);
@@ -95,12 +109,13 @@ void begin_left_panel(const char* id, float width_pt, PanelMargins margins, ImU3
     ImGui::SetNextWindowSize(ImVec2(width, height));
     begin_panel_window(id, margins, fill, 0);
     area.min.x += width;
+    keep_free_area(area);
     float x = pos.x + width - 0.5f;
     draw_separator(ImVec2(x, pos.y), ImVec2(x, pos.y + height));
 }
 
 void begin_central_panel(const char* id, ImU32 fill) {
-    FreeArea& area = free_area();
+    const FreeArea area = free_area();
     ImGui::SetNextWindowPos(area.min);
     ImGui::SetNextWindowSize(
         ImVec2(std::max(area.max.x - area.min.x, 1.0f), std::max(area.max.y - area.min.y, 1.0f)));

@@ -9,7 +9,9 @@
 #include "main/save.h"
 #include "toolkit/scale.h"
 #include "toolkit/visuals.h"
+#include "ui/kit/file_commands.h"
 #include "ui/kit/icon_numbers.h"
+#include "ui/kit/shortcuts.h"
 
 namespace vyk {
 
@@ -62,7 +64,7 @@ void reword_status(App& app) {
 void tool_bar_actions(App& app, const UiContext& ui, ToolRow& row) {
     const bool can_save = !app.pages.empty() && !app.scanning && !app.saving;
     if (row_primary_button(row, icons::SAVE_PDF, translate("Als PDF sichern …"), can_save,
-                           translate("Strg+S"))) {
+                           shortcut_label(Action::Save))) {
         start_pdf_save(app);
     }
 

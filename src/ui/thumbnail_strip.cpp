@@ -11,6 +11,7 @@
 #include "main/page_list.h"
 #include "main/theme_palette.h"
 #include "toolkit/input.h"
+#include "toolkit/pointer.h"
 #include "toolkit/scale.h"
 #include "ui/kit/widgets.h"
 
@@ -22,7 +23,6 @@ constexpr float EMPTY_SPACE_PT = 6;
 constexpr float CORNER_PT = 8;
 constexpr float CURRENT_FRAME_PT = 1.5f;
 constexpr float MARKED_FRAME_PT = 0.8f;
-constexpr ImU32 HOVER_FILL = IM_COL32(0, 0, 0, 14);
 // The box the thumbnail is fitted into, and the height of its centre below the cell's top.
 constexpr float IMAGE_BOX_WIDTH_PT = 128;
 constexpr float IMAGE_BOX_HEIGHT_PT = 136;
@@ -70,7 +70,7 @@ void paint_background(ImDrawList& painter, const ScreenRect& cell, bool marked, 
                         ImVec2(cell.max.x - inset, cell.max.y - inset), im_color(colors.accent),
                         corner - inset, 0, width);
     } else if (hovered) {
-        painter.AddRectFilled(cell.min, cell.max, HOVER_FILL, corner);
+        painter.AddRectFilled(cell.min, cell.max, im_color(colors.thumbnail_hover), corner);
     }
 }
 
@@ -187,7 +187,7 @@ void thumbnail_strip(const std::vector<Page>& pages, std::size_t current_page, S
     const ImVec2 size(pt(CELL_WIDTH_PT), pt(CELL_HEIGHT_PT));
     for (std::size_t i = 0; i < pages.size(); ++i) {
         ImGui::PushID(int(i));
-        const Sensed sensed = sense_click_and_drag("##cell", size);
+        const PointerSense sensed = sense_click_and_drag("##cell", size);
         ImGui::PopID();
         const ScreenRect cell{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
         frame.cells.push_back(cell);

@@ -5,14 +5,16 @@
 
 #include "annot/ui/annotation_tool_bar.h"
 #include "i18n/translate.h"
+#include "i18n/utf8.h"
 #include "main/page_list.h"
 #include "main/save.h"
 #include "main/scan_start.h"
 #include "main/theme_palette.h"
-#include "platform/dialogs.h"
 #include "scan/discovery.h"
 #include "toolkit/scale.h"
+#include "ui/kit/file_commands.h"
 #include "ui/kit/icon_numbers.h"
+#include "ui/kit/shortcuts.h"
 #include "ui/page_commands.h"
 #include "ui/save_and_settings.h"
 #include "ui/scan_settings.h"
@@ -42,11 +44,8 @@ std::string shown_scanner(const App& app) {
 std::string fitted(std::string text, float width) {
     if (ImGui::CalcTextSize(text.c_str()).x <= width) return text;
     constexpr std::string_view ELLIPSIS = "…";
-    while (!text.empty() && ImGui::CalcTextSize((text + std::string(ELLIPSIS)).c_str()).x > width) {
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
-            text.pop_back();  // the continuation bytes of the last character
-        if (!text.empty()) text.pop_back();
-    }
+    while (!text.empty() && ImGui::CalcTextSize((text + std::string(ELLIPSIS)).c_str()).x > width)
+        drop_last_character(text);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text + std::string(ELLIPSIS);
@@ -125,7 +124,7 @@ void scanner_row(App& app, const UiContext& ui, ToolRow& row) {
     const bool can_scan = !app.scanning && !app.saving && !app.scanners.empty();
     if (row_primary_button(row, icons::SCAN,
                            translate(app.pages.empty() ? "Scannen" : "Weitere Seite scannen"),
-                           can_scan, translate("Strg+Eingabe"))) {
+                           can_scan, shortcut_label(Action::Scan))) {
         start_scan(app, ui);
     }
 
@@ -155,7 +154,7 @@ void second_tool_row(App& app, const UiContext& ui, ToolRow& row) {
                         {.icon = icons::ADD_PICTURES,
                          .label = translate("Bilder hinzufügen …"),
                          .enabled = !app.scanning && !app.saving},
-                        translate("Strg+O"))) {
+                        shortcut_label(Action::AddPictures))) {
         pick_and_add_images(app, ui);
     }
     row.right_to_left(6, [&](ToolRow& commands) { page_command_bar(app, ui, commands); });
@@ -175,16 +174,6 @@ void device_combo_list(const std::vector<ScannerDevice>& scanners, std::size_t& 
         }
         ImGui::PopID();
     }
-}
-
-void pick_and_add_images(App& app, const UiContext& ui) {
-    if (app.scanning || app.saving) return;
-    const platform::FileFilter pictures{std::string(translate("Bilder")),
-                                        {"png", "jpg", "jpeg", "bmp", "tif", "tiff"}};
-    std::vector<std::filesystem::path> chosen = platform::show_open_files_dialog(
-        std::string(translate("Bilder hinzufügen …")), pictures, default_documents_folder());
-    if (chosen.empty()) return;
-    add_image_files(app, ui, std::move(chosen));
 }
 
 }  // namespace vyk

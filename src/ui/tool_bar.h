@@ -28,8 +28,4 @@ void annotation_tool_group(App& app, bool enabled, ToolRow& row);
 // The entries of the scanner combo box; choosing one selects that scanner.
 void device_combo_list(const std::vector<ScannerDevice>& scanners, std::size_t& selected);
 
-// The open dialog for picture files, then adding what was chosen. Does nothing while a scan or
-// a save runs; a cancelled or failed dialog changes nothing.
-void pick_and_add_images(App& app, const UiContext& ui);
-
 }  // namespace vyk

@@ -11,6 +11,8 @@
 #include "i18n/translate.h"
 #include "main/save.h"
 #include "toolkit/scale.h"
+#include "ui/kit/file_commands.h"
+#include "ui/kit/icon_numbers.h"
 #include "ui/kit/widgets.h"
 
 namespace vyk {
@@ -18,7 +20,6 @@ namespace vyk {
 namespace {
 
 constexpr float SPACE_ABOVE_BUTTONS_PT = 10;
-constexpr std::size_t SAVE_ICON = 1;
 
 void text(std::string_view value) {
     ImGui::TextUnformatted(value.data(), value.data() + value.size());
@@ -94,7 +95,7 @@ void unsaved_dialog_buttons(App& app, const UiContext& ui) {
     row.measure();
 
     row.place();
-    const bool save = primary_button(SAVE_ICON, translate("Als PDF sichern …"), true);
+    const bool save = primary_button(icons::SAVE_PDF, translate("Als PDF sichern …"), true);
     row.measure();
     if (save) {
         app.confirm_close = false;

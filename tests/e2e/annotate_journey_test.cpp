@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "journey.h"
+#include "journey_fixture.h"
 #include "journey_pictures.h"
 #include "pdf_checks.h"
 #include "support/temp_dir.h"
@@ -47,15 +47,15 @@ bool black(std::array<int, 3> c) {
 
 }  // namespace
 
-TEST(AnnotateJourney, DrawMoveRedactTypeUndoThenSave) {
+class AnnotateJourney : public JourneyTest {};
+
+TEST_F(AnnotateJourney, DrawMoveRedactTypeUndoThenSave) {
     const WallClock wall;
-    Journey journey;
-    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
     TempDir out;
     // The words to redact in the first line; the page is otherwise empty below its third line.
     write_printed_page(out / "brief.png",
                        {"Kontonummer 4711 0815", "Betreff Vertrag", "Mit freundlichen Grüßen"});
-    ASSERT_TRUE(journey.start({}, journey_environment(journey.home())));
+    ASSERT_TRUE(start_program({}));
     ASSERT_TRUE(add_picture(journey, out / "brief.png", 1));
 
     ASSERT_TRUE(click_word(journey, "Kommentieren", top_panel));

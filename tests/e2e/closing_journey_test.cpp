@@ -7,15 +7,15 @@
 #include <fstream>
 #include <iterator>
 
-#include "journey.h"
+#include "journey_fixture.h"
 #include "window_steps.h"
 
 using namespace vyk;
 
-TEST(ClosingJourney, AnEmptyWindowClosesAtOnceWithoutWritingSettings) {
-    Journey journey;
-    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
-    ASSERT_TRUE(journey.start({}, journey_environment(journey.home())));
+class ClosingJourney : public JourneyTest {};
+
+TEST_F(ClosingJourney, AnEmptyWindowClosesAtOnceWithoutWritingSettings) {
+    ASSERT_TRUE(start_program({}));
     journey.request_close();
     EXPECT_EQ(journey.wait_for_exit(), 0);
     // Nothing differed from the defaults, so nothing was written.
@@ -51,12 +51,10 @@ bool shows_dark_panels(const PageImage& shot) {
 
 }  // namespace
 
-TEST(ClosingJourney, EnglishAndDarkStayAndUnsavedPagesAreAskedFor) {
+TEST_F(ClosingJourney, EnglishAndDarkStayAndUnsavedPagesAreAskedFor) {
     const WallClock wall;
-    Journey journey;
-    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
     const auto env = journey_environment(journey.home());
-    ASSERT_TRUE(journey.start({"--demo"}, env));
+    ASSERT_TRUE(start_program({"--demo"}));
     ASSERT_TRUE(wait_for_scanner(journey, "Demo-Scanner"));
 
     // English at once, and in settings.txt after that frame.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "journey.h"
+#include "journey_fixture.h"
 #include "journey_pictures.h"
 #include "pdf_checks.h"
 #include "support/temp_dir.h"
@@ -44,13 +44,13 @@ void select_cell(Journey& journey, std::size_t index) {
 
 }  // namespace
 
-TEST(EditJourney, TurnReorderDeleteStraightenThenSave) {
+class EditJourney : public JourneyTest {};
+
+TEST_F(EditJourney, TurnReorderDeleteStraightenThenSave) {
     const WallClock wall;
-    Journey journey;
-    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
     TempDir out;
     write_crooked_page(out / "schief.png");
-    ASSERT_TRUE(journey.start({"--demo"}, journey_environment(journey.home())));
+    ASSERT_TRUE(start_program({"--demo"}));
     journey.x().resize(journey.window(), 1120, 1150);
     ASSERT_TRUE(wait_for_scanner(journey, "Demo-Scanner"));
 

@@ -360,6 +360,15 @@ bool Journey::choose_in_dialog(const std::string& title, const fs::path& path, b
         }
         std::this_thread::sleep_for(POLL);
     }
+    // The dialog belongs to the program's window: the window manager keeps it in front of that
+    // window and takes the window's input while the dialog is open.
+    const std::string transient =
+        session_->command_output("xprop -id " + std::to_string(*dialog) + " WM_TRANSIENT_FOR")
+            .value_or("");
+    const std::size_t id = transient.find("window id # ");
+    EXPECT_TRUE(id != std::string::npos &&
+                std::stoul(transient.substr(id + 12), nullptr, 16) == window_)
+        << "the dialog \"" << title << "\" is no transient of the main window: " << transient;
     // An open dialog takes a typed path in its location field (Ctrl+L); a save dialog's name
     // field has the focus and takes a whole path in place of its suggested name. A dialog that
     // is still building its widgets loses keys, so the whole entry is made again until the

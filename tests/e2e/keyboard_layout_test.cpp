@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "journey.h"
+#include "journey_fixture.h"
 #include "window_steps.h"
 
 namespace vyk {
@@ -29,10 +29,10 @@ int page_width(const PageImage& shot) {
     return first < 0 ? 0 : last - first + 1;
 }
 
-TEST(KeyboardLayouts, TheZoomKeysWorkOnGermanEnglishAndFrenchKeyboards) {
-    Journey journey;
-    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
-    ASSERT_TRUE(journey.start({"--demo"}, journey_environment(journey.home())));
+class KeyboardLayouts : public JourneyTest {};
+
+TEST_F(KeyboardLayouts, TheZoomKeysWorkOnGermanEnglishAndFrenchKeyboards) {
+    ASSERT_TRUE(start_program({"--demo"}));
     ASSERT_TRUE(wait_for_scanner(journey, "Demo"));
     ASSERT_TRUE(scan_until(journey, 1));
     journey.move(600, 400);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "journey.h"
+#include "journey_fixture.h"
 #include "window_steps.h"
 
 namespace vyk {
@@ -20,10 +20,10 @@ int red_pixels(const PageImage& shot, ScreenRect region) {
     return count;
 }
 
-TEST(PageCanvasJourney, APenStrokeDrawnWithThePointerShowsOnThePage) {
-    Journey journey;
-    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
-    ASSERT_TRUE(journey.start({"--demo"}, journey_environment(journey.home())));
+class PageCanvasJourney : public JourneyTest {};
+
+TEST_F(PageCanvasJourney, APenStrokeDrawnWithThePointerShowsOnThePage) {
+    ASSERT_TRUE(start_program({"--demo"}));
     ASSERT_TRUE(wait_for_scanner(journey, "Demo"));
     ASSERT_TRUE(scan_until(journey, 1));
     // Annotating starts with the pen.

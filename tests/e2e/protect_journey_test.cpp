@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "journey.h"
+#include "journey_fixture.h"
 #include "journey_pictures.h"
 #include "pdf_checks.h"
 #include "support/temp_dir.h"
@@ -12,14 +12,14 @@
 
 using namespace vyk;
 
-TEST(ProtectJourney, PasswordAndTextLayer) {
+class ProtectJourney : public JourneyTest {};
+
+TEST_F(ProtectJourney, PasswordAndTextLayer) {
     const WallClock wall;
-    Journey journey;
-    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
     TempDir out;
     write_printed_page(out / "rechnung.png",
                        {"Rechnung Nummer 2026", "Gesamtbetrag zahlbar", "innerhalb von Tagen"});
-    ASSERT_TRUE(journey.start({}, journey_environment(journey.home())));
+    ASSERT_TRUE(start_program({}));
     ASSERT_TRUE(add_picture(journey, out / "rechnung.png", 1));
 
     ASSERT_TRUE(click_word(journey, "Details", top_panel));

@@ -3,19 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include "journey.h"
+#include "journey_fixture.h"
 #include "scan_alone.h"
 #include "support/temp_dir.h"
 #include "window_steps.h"
 
 using namespace vyk;
 
-TEST(SaneJourney, FeederScanAndCancel) {
+class SaneJourney : public JourneyTest {};
+
+TEST_F(SaneJourney, FeederScanAndCancel) {
     const WallClock wall;
-    Journey journey;
-    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
-    ASSERT_TRUE(journey.start(
-        {}, journey_environment(journey.home(), sane_test_backend(journey.home() / "sane"))));
+    ASSERT_TRUE(start_program({}, sane_test_backend(journey.home() / "sane")));
     ASSERT_TRUE(wait_for_scanner(journey, "Noname"));
 
     ASSERT_TRUE(click_word(journey, "Details", top_panel));

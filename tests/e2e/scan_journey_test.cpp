@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "journey.h"
+#include "journey_fixture.h"
 #include "pdf_checks.h"
 #include "scan_alone.h"
 #include "support/temp_dir.h"
@@ -11,12 +11,12 @@
 
 using namespace vyk;
 
-TEST(ScanJourney, FlatbedAndFeederPagesSavedAsOnePdf) {
+class ScanJourney : public JourneyTest {};
+
+TEST_F(ScanJourney, FlatbedAndFeederPagesSavedAsOnePdf) {
     const WallClock wall;
-    Journey journey;
-    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
     TempDir out;
-    ASSERT_TRUE(journey.start({"--demo"}, journey_environment(journey.home())));
+    ASSERT_TRUE(start_program({"--demo"}));
     // Room for the four cells of this journey in the strip.
     journey.x().resize(journey.window(), 1120, 1150);
     ASSERT_TRUE(wait_for_scanner(journey, "Demo-Scanner"));

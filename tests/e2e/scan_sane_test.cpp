@@ -9,6 +9,8 @@
 
 #include "../scan/language_guard.h"
 #include "../scan/scan_messages.h"
+#include "platform/environment.h"
+#include "raster/codecs.h"
 #include "sane_scanner.h"
 #include "scan/discovery.h"
 #include "scan/scan_job.h"
@@ -211,6 +213,59 @@ TEST(SaneScan, QuotesDollarsAndPercentsInTheDeviceOrFolderRunNothing) {
     EXPECT_EQ(pages_in(messages).size(), 10u);
     EXPECT_TRUE(is_summary(messages.back(), {10, 0, false}));
     EXPECT_TRUE(job_folders_gone(odd_temp, 0ms));
+}
+
+// A scanimage first on the search path that names the user's files as its pages, by absolute
+// path, by a path relative to the program's working folder, by a way out of the scan's folder
+// and through a link it puts there: none of them is read or removed, each counts as unreadable,
+// and the page it did write into the scan's folder arrives.
+TEST(SaneScan, FilesNamedOutsideTheScansFolderAreUnreadableAndStay) {
+    SaneTestScanner scanner;
+    const std::string canary_text = "the user's own file";
+    fs::path user = scanner.root() / "user";
+    fs::create_directories(user);
+    std::vector<fs::path> canaries = {user / "thesis.odt", user / "notes.txt",
+                                      scanner.temp() / "above.txt", user / "linked.txt"};
+    for (const fs::path& canary : canaries)
+        std::ofstream(canary) << canary_text;
+    PageImage white;
+    white.format = PixelFormat::Gray8;
+    white.width = white.height = 16;
+    white.samples.assign(white.byte_count(), 255);
+    fs::path page = scanner.root() / "page.png";
+    ASSERT_TRUE(write_png_file(white, page));
+
+    fs::path bin = scanner.root() / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "scanimage")
+        << "#!/bin/sh\n"
+           "case \"$*\" in *--all-options*) exit 0 ;; esac\n"
+           "for argument; do\n"
+           "    case $argument in --batch=*) pattern=${argument#--batch=} ;; esac\n"
+           "done\n"
+           "dir=$(dirname \"$pattern\")\n"
+        << "cp '" << page.string() << "' \"$dir/page_1.tiff\" && echo \"$dir/page_1.tiff\"\n"
+        << "echo '" << canaries[0].string() << "'\n"
+        << "echo notes.txt\n"
+        << "echo \"$dir/../../above.txt\"\n"
+        << "ln -s '" << canaries[3].string() << "' \"$dir/page_2.tiff\"\n"
+        << "echo \"$dir/page_2.tiff\"\n";
+    fs::permissions(bin / "scanimage", fs::perms::owner_all);
+    scanner.set_env("PATH",
+                    bin.string() + ":" + platform::environment_variable("PATH").value_or(""));
+
+    fs::path before = fs::current_path();
+    fs::current_path(user);  // where "notes.txt" lies
+    auto messages = scan("test:0", options(100, ColorMode::Color, ScanSource::Flatbed));
+    fs::current_path(before);
+
+    EXPECT_EQ(pages_in(messages).size(), 1u);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(is_summary(messages.back(), {1, 4, false}));
+    for (const fs::path& canary : canaries) {
+        std::ifstream file(canary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), canary_text) << canary;
+    }
 }
 
 TEST(SaneScan, CancelEndsTheScanKeepsTheDeliveredPagesAndRemovesTheFolder) {

@@ -92,3 +92,17 @@ TEST(WindowSizeJourney, ContentScaleTwo) {
     std::printf("picture: %s\n", journey.keep(shot, "scale-2").c_str());
     expect_every_control_readable(journey, shot);
 }
+
+// At 200 % on a 1280 × 1024 screen, the window of 1120 × 740 points and even its smallest size
+// of 860 × 480 points are larger than the screen: the window fills the screen instead and can be
+// made no larger than it.
+TEST(WindowSizeJourney, ContentScaleTwoOnASmallScreen) {
+    const WallClock wall;
+    Journey journey("1280x1024x24", 2);
+    ASSERT_TRUE(journey.ok()) << "Xvfb did not start";
+    journey.x().set_resources("Xft.dpi:\t192\n");
+    ASSERT_TRUE(journey.start({"--demo"}, journey_environment(journey.home())));
+    const PageImage first = journey.shot();
+    EXPECT_EQ(first.width, 1280u);
+    EXPECT_EQ(first.height, 1024u);
+}

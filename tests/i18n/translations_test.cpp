@@ -64,7 +64,7 @@ TEST(TranslationTable, HoldsOneRowPerKeyWithBothTexts) {
         EXPECT_FALSE(row.french.empty()) << row.german;
         EXPECT_TRUE(keys.insert(row.german).second) << "duplicate key " << row.german;
     }
-    EXPECT_EQ(keys.size(), 128u);
+    EXPECT_EQ(keys.size(), 130u);
 }
 
 TEST(TranslationTable, KeepsThePlaceholdersOfEveryKey) {

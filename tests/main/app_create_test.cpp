@@ -140,6 +140,30 @@ TEST_F(CreateAppTest, ScreenshotModeIgnoresTheSettingsFileAndSpeaksGerman) {
     UI_LANGUAGE.store(0);
 }
 
+// Before any application exists, the message about a window that cannot be opened speaks the
+// language the window would have spoken.
+TEST_F(CreateAppTest, WindowFailureSpeaksTheLanguageOfTheWindow) {
+    write_settings("lang=fr\n");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string_view start, detail;
+    } cases[] = {
+        {{"vyk-orvel"}, "Vyk Orvel ne peut pas démarrer, car", "Erreur : "},
+        {{"vyk-orvel", "--lang", "en"}, "Vyk Orvel cannot start because", "Error: "},
+        {{"vyk-orvel", "--screenshot", "shot.png"},
+         "Vyk Orvel kann nicht starten, weil",
+         "Fehler: "},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            window_failure_text(parse_startup_options(c.arguments), "WGL: no pixel format");
+        EXPECT_TRUE(text.starts_with(c.start)) << text;
+        EXPECT_TRUE(text.ends_with("\n\n" + std::string(c.detail) + "WGL: no pixel format"))
+            << text;
+    }
+    UI_LANGUAGE.store(0);
+}
+
 TEST_F(CreateAppTest, ScreenshotModeBuildsTheDemoDocument) {
     auto app = create({"--screenshot", "shot.png"});
     ASSERT_EQ(app->pages.size(), 3u);

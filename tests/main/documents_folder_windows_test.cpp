@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "i18n/path_text.h"
 #include "main/save.h"
 #include "platform/environment.h"
 #include "support/scoped_env.h"
@@ -56,10 +57,12 @@ class RedirectedDocuments {
 // One test for both cases: they change the same value of the user's registry, and the test
 // programs of one folder run side by side.
 TEST(DocumentsFolder, IsTheKnownFolderWhereverItWasMovedToElseTheProfilesFolder) {
-    TempDir profile, moved;
-    std::filesystem::create_directory(profile / "Documents");
+    TempDir home, moved;
+    // A user folder whose name is not ASCII: the profile's path arrives as UTF-8 text.
+    const std::filesystem::path profile = home / text_path("Büro Übersicht");
+    std::filesystem::create_directories(profile / "Documents");
     ScopedEnv env;
-    env.set("USERPROFILE", profile.path().string());
+    env.set("USERPROFILE", path_text(profile));
     {
         RedirectedDocuments redirected(moved.path());
         ASSERT_EQ(platform::known_documents_folder(), moved.path());

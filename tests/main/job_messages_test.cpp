@@ -6,8 +6,8 @@
 
 #include "i18n/ui_language.h"
 #include "main/app.h"
-#include "main/jobs.h"
 #include "main/page_list.h"
+#include "main/straighten_job.h"
 #include "straighten/straighten.h"
 #include "support/recording_backend.h"
 #include "support/test_pages.h"

@@ -31,9 +31,7 @@ std::vector<std::string> all_lines(OutputReader reader) {
     return lines;
 }
 
-const std::string NOOCR_WARNING =
-    "Für diese Sprache ist in Windows keine Texterkennung installiert (Einstellungen › Zeit und "
-    "Sprache › Sprache).";
+const std::string NOOCR_WARNING(NO_RECOGNITION_FOR_LANGUAGE);
 
 OcrResult parse(std::vector<std::string> lines, std::vector<CopySize> copies) {
     return parse_ocr_output(lines, copies);
@@ -203,6 +201,45 @@ TEST(ParseOcrOutput, OutputCutOffBeforeDoneKeepsTheWordsSoFar) {
     EXPECT_EQ(texts(result.words[0]), std::vector<std::string>{"kept"});
     EXPECT_TRUE(result.words[1].empty());
     EXPECT_FALSE(result.warning);
+}
+
+// An answer over a bound costs its page the words and gives the warning that names the page
+// in the document; up to the bound, and on the other pages, every word stays.
+TEST(ReadOcrAnswer, APageOverTheWordOrLineBoundGoesWithoutText) {
+    auto words = [](std::size_t count) {
+        std::string lines;
+        for (std::size_t i = 0; i < count; ++i)
+            lines += "W|1|2|3|4|w\n";
+        return lines;
+    };
+    const std::string long_word(OCR_MAX_LINE_BYTES - std::string("W|1|2|3|4|").size(), 'x');
+    struct Case {
+        std::string first_page_lines;
+        std::size_t first_page_words;  // what page 0 keeps; a page over a bound keeps none
+    };
+    std::vector<Case> cases = {
+        {words(OCR_MAX_WORDS_PER_PAGE), OCR_MAX_WORDS_PER_PAGE},
+        {words(OCR_MAX_WORDS_PER_PAGE + 1), 0},
+        {"W|1|2|3|4|" + long_word + "\n", 1},
+        {"W|1|2|3|4|" + long_word + "x\nW|1|2|3|4|w\n", 0},
+        {"W|1|2|3|4|w\n" + std::string(20 * OCR_MAX_LINE_BYTES, ' ') + "\n", 0},
+    };
+    for (const Case& c : cases) {
+        OutputReader reader =
+            reader_over("P|0\n" + c.first_page_lines + "P|1\nW|1|2|3|4|kept\nDONE\n");
+        std::vector<CopySize> copies = {{10, 10}, {10, 10}};
+        OcrAnswer answer = read_ocr_answer(reader, copies, 4);
+        EXPECT_FALSE(answer.failed());
+        OcrResult result = std::move(answer).result();
+        ASSERT_EQ(result.words.size(), 2u);
+        EXPECT_EQ(result.words[0].size(), c.first_page_words) << c.first_page_lines.size();
+        EXPECT_EQ(texts(result.words[1]), std::vector<std::string>{"kept"});
+        if (c.first_page_words == 0) {
+            EXPECT_EQ(result.warning, "Seite 5: zu viel erkannter Text");
+        } else {
+            EXPECT_FALSE(result.warning) << *result.warning;
+        }
+    }
 }
 
 TEST(ParseOcrOutput, WarningsFollowTheLanguageOfTheUserInterface) {

@@ -93,6 +93,29 @@ TEST(OcrScript, AnswersNoOcrWithoutTesseractOrItsModel) {
     EXPECT_EQ(script_output("de-DE", {}), std::vector<std::string>{"DONE"});
 }
 
+// The Windows OCR script cannot run here (no PowerShell, no OCR engine): that each page lets go
+// of its native objects, also when the page fails, is checked on its text.
+TEST(WindowsOcrScript, DisposesEachPagesStreamDecoderAndBitmapInAFinally) {
+    std::ifstream file(std::string(VYK_SOURCE_DIR) + "/assets/scripts/windows/ocr.ps1",
+                       std::ios::binary);
+    const std::string script{std::istreambuf_iterator<char>(file), {}};
+    const std::size_t loop = script.find("foreach ($path in @(@@FILES@@))");
+    ASSERT_NE(loop, std::string::npos);
+    const std::size_t next_page = script.find("$i++", loop);
+    const std::string page = script.substr(loop, next_page - loop);
+    const std::size_t opened = page.find("$stream = Await");
+    const std::size_t cleanup = page.find("} finally {");
+    ASSERT_NE(opened, std::string::npos);
+    ASSERT_NE(cleanup, std::string::npos);
+    EXPECT_LT(page.rfind("try {", opened), opened);
+    EXPECT_LT(page.find("RecognizeAsync"), cleanup);
+    const std::string finally = page.substr(cleanup);
+    for (const char* held : {"$bitmap", "$decoder", "$stream"})
+        EXPECT_NE(finally.find(held), std::string::npos) << held;
+    EXPECT_NE(finally.find(".Dispose()"), std::string::npos);
+    EXPECT_EQ(page.find(".Dispose()"), cleanup + finally.find(".Dispose()")) << page;
+}
+
 TEST(OcrBatches, AreTheLargestConsecutiveRunsThatFit) {
     // For the POSIX shell a command measures its script's bytes: "set -- " and 10 bytes per
     // quoted eight-letter path, with a blank between two of them, so k paths take 6 + 11k.

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "i18n/path_text.h"
+#include "ocr/ocr_output.h"
 #include "ocr/ocr_script.h"
 #include "ocr/recognize_text.h"
 #include "ocr_pages.h"
+#include "platform/environment.h"
 #include "platform/process_id.h"
 #include "scan/powershell.h"
 #include "support/scoped_env.h"
@@ -21,9 +25,14 @@ namespace vyk {
 namespace fs = std::filesystem;
 
 namespace {
-const std::string NOOCR_WARNING =
-    "Für diese Sprache ist in Windows keine Texterkennung installiert (Einstellungen › Zeit und "
-    "Sprache › Sprache).";
+const std::string NOOCR_WARNING(NO_RECOGNITION_FOR_LANGUAGE);
+
+// The largest this process has been in memory so far.
+long peak_memory_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 SharedImage share(PageImage image) {
     return std::make_shared<const PageImage>(std::move(image));
@@ -174,6 +183,28 @@ TEST_F(RecognizeTextTest, ALeftoverFolderIsReusedAndRemoved) {
     EXPECT_FALSE(fs::exists(run_folder()));
 }
 
+// Links left in the folder under the names of the copies: each copy is made as a file of its
+// own, so what a link points to keeps its bytes and nothing is made where a link leads.
+TEST_F(RecognizeTextTest, LinksPlantedAsCopiesLeadNowhere) {
+    fs::create_directories(run_folder());
+    const std::string precious = "the user's own bytes";
+    std::ofstream(temp / "precious.txt") << precious;
+    fs::create_symlink(temp / "precious.txt", run_folder() / "page_0.png");
+    fs::create_symlink(temp / "made_there.png", run_folder() / "page_1.png");
+    std::vector<SharedImage> images = {share(print_text_page(700, 160, {"Seite 100"}, 40).image),
+                                       share(print_text_page(700, 160, {"Seite 101"}, 40).image)};
+
+    OcrResult result = recognize_text(images, "de-DE");
+    EXPECT_FALSE(result.warning) << *result.warning;
+    ASSERT_EQ(result.words.size(), 2u);
+    EXPECT_EQ(result.words[0].size(), 2u);
+    EXPECT_EQ(result.words[1].size(), 2u);
+    std::ifstream file(temp / "precious.txt");
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(file), {}) == precious)
+        << "a copy went through the link";
+    EXPECT_FALSE(fs::exists(temp / "made_there.png"));
+}
+
 TEST_F(RecognizeTextTest, APageCopyThatCannotBeWrittenGivesTheSystemsText) {
     fs::create_directories(run_folder() / "page_1.png");  // a folder in the way of the file
     std::vector<SharedImage> images = {share(print_a4_page({"eins"}).image),
@@ -183,6 +214,40 @@ TEST_F(RecognizeTextTest, APageCopyThatCannotBeWrittenGivesTheSystemsText) {
     ASSERT_EQ(result.words.size(), 2u);
     EXPECT_TRUE(result.words[0].empty() && result.words[1].empty());
     EXPECT_FALSE(fs::exists(run_folder()));
+}
+
+// An engine that answers ten million words for the first page: that page goes without text
+// and the warning names it, the second page keeps its words, and the answer is never held in
+// memory as a whole.
+TEST_F(RecognizeTextTest, TenMillionWordsForAPageLeaveItWithoutTextAndWarn) {
+    fs::path bin = temp / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "tesseract")
+        << "#!/bin/sh\n"
+           "case $1 in --list-langs) printf 'List of available languages (1):\\ndeu\\n'; exit 0 ;;"
+           " esac\n"
+           "row='5\t1\t1\t1\t1\t1\t10\t10\t20\t20\t96'\n"
+           "case $1 in\n"
+           "*/page_0.png) awk -v row=\"$row\" 'BEGIN { for (i = 0; i < 10000000; i++)"
+           " print row \"\\tWort\" }' ;;\n"
+           "*) printf '%s\\tSeite\\n%s\\tzwei\\n' \"$row\" \"$row\" ;;\n"
+           "esac\n";
+    fs::permissions(bin / "tesseract", fs::perms::owner_all);
+    env.set("PATH", bin.string() + ":" + platform::environment_variable("PATH").value_or(""));
+    std::vector<SharedImage> images = {share(print_text_page(700, 160, {"eins"}, 40).image),
+                                       share(print_text_page(700, 160, {"zwei"}, 40).image)};
+
+    [[maybe_unused]] long peak_before = peak_memory_kib();
+    OcrResult result = recognize_text(images, "de-DE");
+    EXPECT_EQ(result.warning, "Seite 1: zu viel erkannter Text");
+    ASSERT_EQ(result.words.size(), 2u);
+    EXPECT_TRUE(result.words[0].empty());
+    EXPECT_EQ(result.words[1].size(), 2u);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // The words of one page at its bound take a few megabytes; the whole answer, held as lines
+    // and words, well over a gigabyte. (The sanitizers keep freed memory for a while.)
+    EXPECT_LT(peak_memory_kib() - peak_before, 200 * 1024);
+#endif
 }
 
 // Long documents: the script runs over consecutive batches of pages whose commands fit a
@@ -229,15 +294,19 @@ TEST_F(BatchedRecognitionTest, ThreeBatchesGiveTheWordsOfOneRun) {
 }
 
 TEST_F(BatchedRecognitionTest, AFailingPageInTheSecondBatchGivesTheWarningOfOneRun) {
-    // The copy of page 3 is written into the null device, so the engine finds an empty file.
-    auto plant_unreadable_copy = [&] {
-        fs::create_directories(run_folder());
-        fs::create_symlink("/dev/null", run_folder() / "page_3.png");
-    };
+    // Tesseract as installed, except that it cannot read the copy of page 3.
+    fs::path bin = temp / "bin";
+    fs::create_directories(bin);
+    const std::string path = platform::environment_variable("PATH").value_or("");
+    std::ofstream(bin / "tesseract")
+        << "#!/bin/sh\n"
+           "case $1 in */page_3.png) echo 'Error, cannot read input file' >&2; exit 1 ;; esac\n"
+        << "PATH='" << path << "' exec tesseract \"$@\"\n";
+    fs::permissions(bin / "tesseract", fs::perms::owner_all);
+    env.set("PATH", bin.string() + ":" + path);
+
     std::vector<SharedImage> images = numbered_pages(6);
-    plant_unreadable_copy();
     OcrResult one_run = recognize_text(images, "de-DE");
-    plant_unreadable_copy();
     OcrResult batched = recognize_text(images, "de-DE", command_for_pages(2));
 
     ASSERT_TRUE(one_run.warning);

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "ocr/ocr_output.h"
 #include "ocr_pages.h"
 #include "pdf/export_pdf.h"
 #include "support/scoped_env.h"
@@ -19,9 +20,7 @@ namespace vyk {
 namespace fs = std::filesystem;
 
 namespace {
-const std::string NOOCR_WARNING =
-    "Für diese Sprache ist in Windows keine Texterkennung installiert (Einstellungen › Zeit und "
-    "Sprache › Sprache).";
+const std::string NOOCR_WARNING(NO_RECOGNITION_FOR_LANGUAGE);
 
 std::string read_text_file(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);

@@ -11,6 +11,7 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
+#include "ui/kit/file_commands.h"
 
 namespace vyk {
 

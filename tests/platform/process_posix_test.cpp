@@ -9,21 +9,11 @@
 
 #include "platform/process.h"
 #include "platform/script_host.h"
+#include "support/read_all.h"
 
 namespace vyk {
 
 namespace {
-// Everything the child writes, to the end of its output.
-std::string read_all(platform::OutputPipe& pipe) {
-    std::string text;
-    char buffer[256];
-    while (auto count = pipe.read(buffer)) {
-        if (*count == 0) break;
-        text.append(buffer, *count);
-    }
-    return text;
-}
-
 platform::ChildProcess start(const std::string& script) {
     auto started = platform::start_process("/bin/sh", {"-c", script});
     return std::move(std::get<platform::ChildProcess>(started));

@@ -11,6 +11,7 @@
 
 #include "platform/arguments.h"
 #include "platform/process.h"
+#include "support/read_all.h"
 
 namespace vyk {
 
@@ -68,16 +69,6 @@ const bool ACTED_AS_CHILD = [] {
     std::fflush(stdout);
     std::exit(0);
 }();
-
-std::string read_all(platform::OutputPipe& pipe) {
-    std::string text;
-    char buffer[256];
-    while (auto count = pipe.read(buffer)) {
-        if (*count == 0) break;
-        text.append(buffer, *count);
-    }
-    return text;
-}
 
 std::string output_of(const std::vector<std::string>& arguments) {
     auto started = platform::start_process(own_path(), arguments);

@@ -10,11 +10,7 @@
 namespace vyk {
 
 namespace {
-using Rgb = std::array<std::uint8_t, 3>;
-constexpr Rgb PAPER = {252, 252, 250};
-constexpr Rgb TITLE = {30, 98, 190};
-constexpr Rgb HEADER = {58, 62, 70};
-constexpr Rgb TEXT = {96, 100, 110};
+using Rgb = DemoColor;
 
 Rgb pixel(const PageImage& image, std::uint32_t x, std::uint32_t y) {
     const std::uint8_t* p = image.samples.data() + y * image.row_bytes() + 3 * x;
@@ -57,17 +53,17 @@ TEST(DemoPage, PaintsTheWorkedExampleExactly) {
     ASSERT_EQ(image.width, 827u);
     ASSERT_EQ(image.height, 1169u);
     EXPECT_EQ(page.dpi, 100.0f);
-    EXPECT_EQ(span_of(image, 100, TITLE), Span(82, 263));
-    EXPECT_EQ(rows_of(image, 150, TITLE), Span(81, 121));
-    EXPECT_EQ(rows_of(image, 150, TEXT).first, 315u);
-    EXPECT_EQ(span_of(image, 320, TEXT), Span(82, 708));
-    EXPECT_EQ(rows_of(image, 100, TEXT).first, 315u);
-    EXPECT_EQ(pixel(image, 82, 325), TEXT);
-    EXPECT_EQ(pixel(image, 82, 326), PAPER);
-    EXPECT_EQ(span_of(image, 570, TEXT).second, 338u);  // row 570 lies in text line 8
-    EXPECT_EQ(span_of(image, 1120, HEADER), Span(380, 445));
-    EXPECT_EQ(rows_of(image, 400, HEADER, 1000), Span(1116, 1124));
-    EXPECT_EQ(pixel(image, 0, 0), PAPER);
+    EXPECT_EQ(span_of(image, 100, DEMO_TITLE), Span(82, 263));
+    EXPECT_EQ(rows_of(image, 150, DEMO_TITLE), Span(81, 121));
+    EXPECT_EQ(rows_of(image, 150, DEMO_TEXT).first, 315u);
+    EXPECT_EQ(span_of(image, 320, DEMO_TEXT), Span(82, 708));
+    EXPECT_EQ(rows_of(image, 100, DEMO_TEXT).first, 315u);
+    EXPECT_EQ(pixel(image, 82, 325), DEMO_TEXT);
+    EXPECT_EQ(pixel(image, 82, 326), DEMO_PAPER);
+    EXPECT_EQ(span_of(image, 570, DEMO_TEXT).second, 338u);  // row 570 lies in text line 8
+    EXPECT_EQ(span_of(image, 1120, DEMO_HEADER), Span(380, 445));
+    EXPECT_EQ(rows_of(image, 400, DEMO_HEADER, 1000), Span(1116, 1124));
+    EXPECT_EQ(pixel(image, 0, 0), DEMO_PAPER);
 }
 
 TEST(DemoPage, LimitsTheResolutionToOneHundredToOneHundredFifty) {
@@ -92,7 +88,8 @@ TEST(DemoPage, SameNumberSamePictureNextNumberOtherLines) {
     // k grows by 7 modulo 23 from page to page, so every text line changes its length.
     for (std::uint32_t line = 0; line < 26; ++line) {
         std::uint32_t row = std::uint32_t((float(line) * 0.027f + 0.27f) * 1169.0f) + 1;
-        EXPECT_NE(span_of(first.image, row, TEXT).second, span_of(next.image, row, TEXT).second)
+        EXPECT_NE(span_of(first.image, row, DEMO_TEXT).second,
+                  span_of(next.image, row, DEMO_TEXT).second)
             << line;
     }
     // Only the low 32 bits of the page number count.

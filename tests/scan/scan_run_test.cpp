@@ -36,9 +36,11 @@ std::filesystem::path write_png(const TempDir& dir, const std::string& name,
     return path;
 }
 
-std::vector<AppMessage> run_lines(ScanHarness& harness, std::initializer_list<std::string> lines,
+// The lines of a scan whose folder is `folder`.
+std::vector<AppMessage> run_lines(ScanHarness& harness, const std::filesystem::path& folder,
+                                  std::initializer_list<std::string> lines,
                                   bool cancelled = false) {
-    ScanRun run(harness.job);
+    ScanRun run(harness.job, folder);
     for (const auto& line : lines)
         run.handle_line(line);
     run.finish(cancelled);
@@ -58,10 +60,10 @@ TEST(ScanRun, DeliversEachPageConvertedWithItsResolutionAndDeletesTheFile) {
     auto second = write_png(dir, "page_2.png", gray_page(20, 10));
     auto third = write_png(dir, "page_3.png", gray_page(20, 10));
     auto fourth = write_png(dir, "page_4.png", gray_page(20, 10));
-    auto messages =
-        run_lines(harness, {"PAGE|" + first.string() + "| 300 ", "PAGE|" + second.string(),
-                            "PAGE|" + third.string() + "|abc",
-                            "PAGE|" + fourth.string() + "|72.5|extra", "DONE"});
+    auto messages = run_lines(
+        harness, dir.path(),
+        {"PAGE|" + first.string() + "| 300 ", "PAGE|" + second.string(),
+         "PAGE|" + third.string() + "|abc", "PAGE|" + fourth.string() + "|72.5|extra", "DONE"});
     ASSERT_EQ(messages.size(), 5u);
     EXPECT_EQ(page_of(messages[0]).image.format, PixelFormat::Rgb8);
     EXPECT_EQ(page_of(messages[0]).image.width, 40u);
@@ -85,7 +87,7 @@ TEST(ScanRun, GreyModesGiveGreyPages) {
     for (ColorMode mode : {ColorMode::Grayscale, ColorMode::BlackWhite}) {
         ScanHarness harness("test:0", {150, PaperSize::A4, mode, ScanSource::Flatbed, false});
         auto path = write_png(dir, "page.png", colour);
-        auto messages = run_lines(harness, {"PAGE|" + path.string() + "|150", "DONE"});
+        auto messages = run_lines(harness, dir.path(), {"PAGE|" + path.string() + "|150", "DONE"});
         ASSERT_EQ(messages.size(), 2u);
         EXPECT_EQ(page_of(messages[0]).image.format, PixelFormat::Gray8);
     }
@@ -96,9 +98,10 @@ TEST(ScanRun, CountsFilesThatDoNotDecodeAndGoesOn) {
     ScanHarness harness("test:0");
     std::ofstream(dir / "broken.png") << "not an image";
     auto good = write_png(dir, "good.png", gray_page(8, 8));
-    auto messages = run_lines(harness, {"PAGE|" + (dir / "missing.png").string() + "|150",
-                                        "PAGE|" + (dir / "broken.png").string() + "|150", "PAGE",
-                                        "PAGE|" + good.string() + "|150", "DONE"});
+    auto messages = run_lines(harness, dir.path(),
+                              {"PAGE|" + (dir / "missing.png").string() + "|150",
+                               "PAGE|" + (dir / "broken.png").string() + "|150", "PAGE",
+                               "PAGE|" + good.string() + "|150", "DONE"});
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_TRUE(std::holds_alternative<PageScanned>(messages[0]));
     EXPECT_TRUE(is_summary(messages[1], {1, 3, false}));
@@ -119,7 +122,7 @@ TEST(ScanRun, APathThatIsNoPictureFileCountsAsUnreadable) {
     ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0600), 0);
     lines.push_back("PAGE|" + (dir / "fifo.png").string());
 #endif
-    ScanRun run(harness.job);
+    ScanRun run(harness.job, dir.path());
     for (const auto& line : lines)
         run.handle_line(line);
     run.handle_line("DONE");
@@ -129,10 +132,58 @@ TEST(ScanRun, APathThatIsNoPictureFileCountsAsUnreadable) {
     EXPECT_TRUE(is_summary(messages[0], {0, lines.size(), false}));
 }
 
+// The script passes on whatever its programs print. A path that names anything but a file
+// directly in the scan's folder (another folder, the working folder, a way out through "..",
+// a link) is one more unreadable page, and the file it names stays as it was.
+TEST(ScanRun, PathsOutsideTheScansFolderAreUnreadableAndTheirFilesStay) {
+    TempDir root;
+    std::filesystem::create_directories(root / "scan" / "inner");
+    const std::filesystem::path folder = root / "scan" / "inner";
+    std::vector<std::filesystem::path> canaries = {
+        write_png(root, "elsewhere.png", gray_page(8, 8)),
+        write_png(root, "working.png", gray_page(8, 8)),
+        write_png(root, "scan/up.png", gray_page(8, 8)),
+    };
+    std::vector<std::string> lines = {
+        "PAGE|" + canaries[0].string(),
+        "PAGE|working.png",
+        "PAGE|" + (folder / ".." / "up.png").string(),
+        "PAGE|" + (folder / "." / "page.png").string(),
+    };
+#ifndef _WIN32
+    std::filesystem::create_symlink(canaries[0], folder / "link.png");
+    lines.push_back("PAGE|" + (folder / "link.png").string());
+#endif
+    auto own = write_png(root, "scan/inner/page.png", gray_page(8, 8));
+    lines.push_back("PAGE|" + own.string());
+    lines.push_back("DONE");
+
+    ScanHarness harness("test:0");
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(root.path());  // where "working.png" lies
+    ScanRun run(harness.job, folder);
+    for (const auto& line : lines)
+        run.handle_line(line);
+    run.finish(false);
+    std::filesystem::current_path(before);
+
+    auto messages = harness.take_all();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(std::holds_alternative<PageScanned>(messages[0]));
+    EXPECT_TRUE(is_summary(messages[1], {1, lines.size() - 2, false}));
+    EXPECT_FALSE(std::filesystem::exists(own));
+    auto canary_bytes = encode_png(gray_page(8, 8)).value();
+    for (const auto& canary : canaries) {
+        std::ifstream file(canary, std::ios::binary);
+        std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+        EXPECT_EQ(bytes, canary_bytes) << canary;
+    }
+}
+
 TEST(ScanRun, EachErrorLineFailsAndNothingFollows) {
     LanguageGuard german(Language::German);
     ScanHarness harness("test:0");
-    auto messages = run_lines(harness, {"ERROR|80210002|jam", "ERROR|8021000a|", "DONE"});
+    auto messages = run_lines(harness, {}, {"ERROR|80210002|jam", "ERROR|8021000a|", "DONE"});
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(std::get<ScanFailed>(messages[0]).text,
               "Papierstau im Scanner. Bitte das Papier entfernen und erneut versuchen.");
@@ -144,20 +195,20 @@ TEST(ScanRun, EndsByDoneCancelOrAnUnexpectedEnd) {
     LanguageGuard german(Language::German);
     {
         ScanHarness harness("test:0");
-        auto messages = run_lines(harness, {"PAGE-ish|x", "", "something else"});
+        auto messages = run_lines(harness, {}, {"PAGE-ish|x", "", "something else"});
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(std::get<ScanFailed>(messages[0]).text,
                   "Der Scanvorgang wurde unerwartet beendet.");
     }
     {
         ScanHarness harness("test:0");
-        auto messages = run_lines(harness, {}, true);
+        auto messages = run_lines(harness, {}, {}, true);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(is_summary(messages[0], {0, 0, true}));
     }
     {
         ScanHarness harness("test:0");
-        auto messages = run_lines(harness, {"DONE"});
+        auto messages = run_lines(harness, {}, {"DONE"});
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(is_summary(messages[0], {0, 0, false}));
     }
@@ -178,10 +229,19 @@ TEST(WindowsScanScript, ClampsExtentsToTheRangeMaximumAndAnswersAMissingFeederAs
     EXPECT_NE(body.find("$max = $prop.SubTypeMax"), std::string::npos) << body;
     EXPECT_EQ(script.find("SubType.Max"), std::string::npos);
 
-    // The feeder: when it cannot be selected, one ERROR line and the end, before any transfer.
-    const std::string check = "if (-not (SetP $device.Properties 'Document Handling Select' 1))";
+    // The feeder: when the device's document handling capabilities (3086) have no FEED bit,
+    // read before the feeder is chosen, or when it cannot be selected, one ERROR line and the
+    // end, before any transfer.
+    const std::string capability = "$handling = [int]$device.Properties.Item('3086').Value";
+    const std::string check =
+        "if (($handling -band 1) -eq 0 -or -not (SetP $device.Properties "
+        "'Document Handling Select' 1))";
+    std::size_t read = script.find(capability);
     std::size_t at = script.find(check);
+    ASSERT_NE(read, std::string::npos);
     ASSERT_NE(at, std::string::npos);
+    EXPECT_LT(read, at);
+    EXPECT_EQ(script.find("'Document Handling Select' 1"), at + check.find("'Document"));
     std::size_t answer = script.find("L '", at) + 3;
     std::string line = script.substr(answer, script.find('\'', answer) - answer);
     EXPECT_LT(script.find("exit", answer), script.find("}", answer));
@@ -189,7 +249,7 @@ TEST(WindowsScanScript, ClampsExtentsToTheRangeMaximumAndAnswersAMissingFeederAs
 
     LanguageGuard german(Language::German);
     ScanHarness harness("wia-device");
-    auto messages = run_lines(harness, {line});
+    auto messages = run_lines(harness, {}, {line});
     ASSERT_EQ(messages.size(), 1u) << line;
     EXPECT_EQ(std::get<ScanFailed>(messages[0]).text,
               "Kein Papier eingelegt. Bitte ein Dokument einlegen und erneut scannen.");

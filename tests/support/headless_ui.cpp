@@ -73,9 +73,11 @@ void HeadlessUi::frame(const Build& build) {
         io().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
         io().Fonts->SetTexID(io().Fonts);  // any id: nothing is ever uploaded
     }
+    input_.begin_frame(io());
     ImGui::NewFrame();
     if (build) build();
     ImGui::Render();
+    input_.end_frame();
 }
 
 void HeadlessUi::frames(int count, const Build& build) {
@@ -84,13 +86,13 @@ void HeadlessUi::frames(int count, const Build& build) {
 }
 
 void HeadlessUi::move_pointer(ImVec2 position) {
-    io().MousePos = position;
+    input_.add_pointer_move(position);
 }
 void HeadlessUi::press_pointer(int button) {
-    io().MouseDown[button] = true;
+    input_.add_button(button, true);
 }
 void HeadlessUi::release_pointer(int button) {
-    io().MouseDown[button] = false;
+    input_.add_button(button, false);
 }
 
 void HeadlessUi::click(ImVec2 position, const Build& build, int button) {
@@ -102,16 +104,18 @@ void HeadlessUi::click(ImVec2 position, const Build& build, int button) {
 }
 
 void HeadlessUi::key_down(int glfw_key) {
-    io().KeysDown[glfw_key] = true;
+    input_.add_key(glfw_key, true);
 }
 void HeadlessUi::key_up(int glfw_key) {
-    io().KeysDown[glfw_key] = false;
+    input_.add_key(glfw_key, false);
 }
 
+// By the left modifier keys, as a keyboard gives them.
 void HeadlessUi::set_modifiers(KeyModifiers modifiers) {
-    io().KeyCtrl = modifiers.ctrl;
-    io().KeyShift = modifiers.shift;
-    io().KeyAlt = modifiers.alt;
+    if (modifiers.ctrl != modifiers_.ctrl) input_.add_key(GLFW_KEY_LEFT_CONTROL, modifiers.ctrl);
+    if (modifiers.shift != modifiers_.shift) input_.add_key(GLFW_KEY_LEFT_SHIFT, modifiers.shift);
+    if (modifiers.alt != modifiers_.alt) input_.add_key(GLFW_KEY_LEFT_ALT, modifiers.alt);
+    modifiers_ = modifiers;
 }
 
 void HeadlessUi::press_key(int glfw_key, KeyModifiers modifiers, const Build& build) {
@@ -124,7 +128,7 @@ void HeadlessUi::press_key(int glfw_key, KeyModifiers modifiers, const Build& bu
 }
 
 void HeadlessUi::type_text(std::string_view utf8) {
-    io().AddInputCharactersUTF8(std::string(utf8).c_str());
+    input_.add_text(utf8);
 }
 
 }  // namespace vyk

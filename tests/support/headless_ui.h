@@ -1,7 +1,8 @@
 #pragma once
 // Real frames of the GUI library with no window and no GPU: a GUI context with the program's
 // fonts and styles, a RecordingBackend as its UiContext, and simulated pointer, keys and typed
-// text. Input given between frames reaches the next frame, as a window's events would.
+// text. Input given between frames goes through the window's input queue, as a window's events
+// would: in order, each frame taking its share.
 
 #include <imgui.h>
 
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "support/recording_backend.h"
+#include "toolkit/input_queue.h"
 #include "toolkit/visuals.h"
 
 namespace vyk {
@@ -39,7 +41,7 @@ class HeadlessUi {
     void frame(const Build& build);
     void frames(int count, const Build& build);
 
-    // The pointer moves at once; press and release take effect in the next frame.
+    // Pointer, keys and typed text take effect from the next frame on.
     void move_pointer(ImVec2 position);
     void press_pointer(int button = ImGuiMouseButton_Left);
     void release_pointer(int button = ImGuiMouseButton_Left);
@@ -52,12 +54,16 @@ class HeadlessUi {
     void set_modifiers(KeyModifiers modifiers);
     // A key press with modifiers: down in one frame, up (modifiers released) in the next.
     void press_key(int glfw_key, KeyModifiers modifiers, const Build& build);
-    // Typed characters (UTF-8), delivered in the next frame.
+    // Typed characters (UTF-8).
     void type_text(std::string_view utf8);
+    // Events wait in the input queue for later frames.
+    bool input_waiting() const { return input_.waiting(); }
 
   private:
     RecordingUi recording_;
     ImGuiContext* context_;
+    InputQueue input_;
+    KeyModifiers modifiers_;
     std::unique_ptr<Visuals> visuals_;
 };
 

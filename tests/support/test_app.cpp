@@ -17,6 +17,12 @@ SharedImage gray_image(std::uint8_t value) {
     return image;
 }
 
+PageImage gray_pixels(std::uint32_t width, std::uint32_t height, std::uint8_t value) {
+    PageImage image{PixelFormat::Gray8, width, height, {}};
+    image.samples.assign(image.byte_count(), value);
+    return image;
+}
+
 Page test_page(PageImage image, float dpi) {
     Page page;
     page.image = std::make_shared<const PageImage>(std::move(image));

@@ -17,6 +17,9 @@ namespace vyk {
 // A grey image of 24 × 16 samples, all of `value`.
 SharedImage gray_image(std::uint8_t value = 100);
 
+// An image of `width` × `height` samples of one grey.
+PageImage gray_pixels(std::uint32_t width, std::uint32_t height, std::uint8_t value = 200);
+
 // One page around `image` at `dpi`, without annotations.
 Page test_page(PageImage image, float dpi = 300);
 

@@ -63,6 +63,36 @@ TEST(HeadlessUi, KeysArriveByGlfwCodeWithTheirModifiers) {
     EXPECT_FALSE(harness.io().KeyCtrl) << "modifiers are released with the key";
 }
 
+// A program that types sends a key's press and release together, some with the modifiers let go
+// first; the frames still see each press once, with the modifiers it went down with.
+TEST(HeadlessUi, KeysTappedBetweenTwoFramesAreSeenOnceWithTheirModifiers) {
+    HeadlessUi harness;
+    int ctrl_s = 0, plain_s = 0;
+    auto build = [&] {
+        if (ImGui::IsKeyPressed(GLFW_KEY_S, false)) ++(ImGui::GetIO().KeyCtrl ? ctrl_s : plain_s);
+    };
+    harness.set_modifiers({.ctrl = true});
+    harness.key_down(GLFW_KEY_S);
+    harness.set_modifiers({});
+    harness.key_up(GLFW_KEY_S);
+    harness.key_down(GLFW_KEY_S);
+    harness.key_up(GLFW_KEY_S);
+    harness.frames(4, build);
+    EXPECT_EQ(ctrl_s, 1);
+    EXPECT_EQ(plain_s, 1);
+
+    // Ctrl already down in an earlier frame, let go together with the key.
+    harness.set_modifiers({.ctrl = true});
+    harness.frame(build);
+    harness.key_down(GLFW_KEY_S);
+    harness.set_modifiers({});
+    harness.key_up(GLFW_KEY_S);
+    harness.frames(3, build);
+    EXPECT_EQ(ctrl_s, 2);
+    EXPECT_EQ(plain_s, 1);
+    EXPECT_FALSE(harness.input_waiting());
+}
+
 TEST(HeadlessUi, TypedTextAndEditingKeysReachAFocusedTextField) {
     HeadlessUi harness;
     std::string text;

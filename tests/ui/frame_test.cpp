@@ -5,44 +5,26 @@
 
 #include "i18n/ui_language.h"
 #include "main/app_create.h"
-#include "main/dark_mode.h"
 #include "support/discovery_wait.h"
 #include "support/headless_ui.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
+#include "support/whole_window.h"
 #include "ui/frame.h"
+#include "ui/kit/widgets.h"
 
 namespace vyk {
 
 namespace {
 
-class FrameTest : public testing::Test {
+class FrameTest : public WholeWindowTest {
   protected:
-    FrameTest() { env.set("APPDATA", dir.path().string()).set("LANGUAGE", "de_DE"); }
     // Before the environment is restored, every discovery the test started has ended.
     ~FrameTest() override {
         for (const auto& app : apps)
             wait_for_scanner_discovery(*app, harness.ui());
-        UI_LANGUAGE.store(0);
     }
-
-    App* start(std::vector<std::string> arguments) {
-        apps.push_back(started_app(std::move(arguments), harness.ui()));
-        return apps.back().get();
-    }
-
-    std::filesystem::path settings_file() const { return dir / "Vyk Orvel" / "settings.txt"; }
-
-    std::string settings_text() const {
-        std::ifstream in(settings_file(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    TempDir dir;
-    ScopedEnv env;
-    HeadlessUi harness;
-    std::vector<std::unique_ptr<App>> apps;
 };
 
 TEST_F(FrameTest, WithoutAChangeNoFrameWritesTheSettings) {
@@ -65,14 +47,14 @@ TEST_F(FrameTest, TheFirstFrameStoresALanguageGivenOnTheCommandLine) {
     EXPECT_NE(settings_text().find("\nquality=2\n"), std::string::npos);
 }
 
-TEST_F(FrameTest, PublishesTheDarkFlagOfTheFramesVisuals) {
+TEST_F(FrameTest, ThePaletteFollowsTheFramesVisuals) {
     auto app = start({});
     harness.backend().dark_now = true;
     harness.frame([&] { build_frame_ui(*app, harness.ui()); });
-    EXPECT_EQ(DARK_MODE.load(), 1);
+    EXPECT_EQ(&theme_colors(), &DARK_COLORS);
     harness.backend().dark_now = false;
     harness.frame([&] { build_frame_ui(*app, harness.ui()); });
-    EXPECT_EQ(DARK_MODE.load(), 0);
+    EXPECT_EQ(&theme_colors(), &LIGHT_COLORS);
 }
 
 TEST_F(FrameTest, RepaintsEvery100MillisecondsWhileAJobRuns) {

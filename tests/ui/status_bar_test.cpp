@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "i18n/ui_language.h"
-#include "main/dark_mode.h"
 #include "main/theme_palette.h"
 #include "support/draw_lists.h"
 #include "support/headless_ui.h"
@@ -56,14 +55,10 @@ class StatusBarTest : public testing::Test {
         harness.backend().install_svg_loader();
         app.status = {StatusKind::Info, "Bereit."};
     }
-    ~StatusBarTest() override {
-        UI_LANGUAGE.store(0);
-        DARK_MODE.store(0);
-    }
+    ~StatusBarTest() override { UI_LANGUAGE.store(0); }
 
     HeadlessUi::Build build() {
         return [this] {
-            DARK_MODE.store(harness.backend().dark_now ? 1 : 0);
             begin_bottom_panel("##bottom_panel", {14, 6}, IM_COL32(246, 246, 247, 255));
             status_panel(app);
             end_strip(harness.ui());

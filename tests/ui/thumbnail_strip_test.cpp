@@ -12,7 +12,6 @@
 
 #include "i18n/ui_language.h"
 #include "main/app_create.h"
-#include "main/dark_mode.h"
 #include "main/page_list.h"
 #include "main/theme_palette.h"
 #include "straighten/thumbnail.h"
@@ -20,8 +19,9 @@
 #include "support/headless_ui.h"
 #include "support/test_app.h"
 #include "toolkit/scale.h"
+#include "ui/kit/shortcuts.h"
+#include "ui/kit/widgets.h"
 #include "ui/panels.h"
-#include "ui/shortcuts.h"
 #include "ui/thumbnail_strip.h"
 
 using namespace vyk;
@@ -73,10 +73,7 @@ class StripTest : public testing::Test {
     StripTest() : harness(ImVec2(1120, 1300)) {
         harness.backend().set_styles(light_style(), dark_style());
     }
-    ~StripTest() override {
-        DARK_MODE.store(0);
-        UI_LANGUAGE.store(0);
-    }
+    ~StripTest() override { UI_LANGUAGE.store(0); }
 
     // The shared test document, with the thumbnails the program would have made.
     void make_pages(std::size_t count) {
@@ -181,7 +178,6 @@ TEST_F(StripTest, ACurrentPageThatIsNotSelectedIsDrawnMarked) {
     make_pages(2);
     select({{}, 0, 0});
     for (bool dark : {false, true}) {
-        DARK_MODE.store(dark ? 1 : 0);
         harness.backend().dark_now = dark;
         frame();
         const ThemeColors& colors = dark ? DARK_COLORS : LIGHT_COLORS;

@@ -15,6 +15,7 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
+#include "support/whole_window.h"
 #include "ui/frame.h"
 #include "ui/kit/icon_numbers.h"
 #include "ui/kit/widgets.h"
@@ -30,26 +31,22 @@ std::string icon_name(std::size_t n) {
     return "bytes://icon" + std::to_string(n) + ".svg";
 }
 
-class ToolBarTest : public testing::Test {
+class ToolBarTest : public WholeWindowTest {
   protected:
     // German on every system (Windows takes its language from the user's settings, not from
     // the environment); the settings file that the first frame writes for it is removed again.
     ToolBarTest() {
-        env.set("APPDATA", dir.path().string());
-        app = started_app({"--lang", "de"}, harness.ui());
+        app = start({"--lang", "de"});
         frame();
-        std::filesystem::remove(dir / "Vyk Orvel" / "settings.txt");
+        std::filesystem::remove(settings_file());
     }
-    ~ToolBarTest() override { UI_LANGUAGE.store(0); }
 
     // Two frames: the top panel takes the height of new content in the frame after it, and
     // a popup is drawn from its second frame on.
-    void frame() {
-        harness.frames(2, [&] { build_frame_ui(*app, harness.ui()); });
-    }
+    void frame() { frames(*app, 2); }
     // A click, then the frames that show its outcome.
     void click_at(ImVec2 at) {
-        harness.click(at, [&] { build_frame_ui(*app, harness.ui()); });
+        click(*app, at);
         frame();
     }
     void click_text(std::string_view text) {
@@ -86,15 +83,7 @@ class ToolBarTest : public testing::Test {
         app->searching_scanners = false;
     }
 
-    std::string settings_text() const {
-        std::ifstream in(dir / "Vyk Orvel" / "settings.txt", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    TempDir dir;
-    ScopedEnv env;
-    HeadlessUi harness;
-    std::unique_ptr<App> app;
+    App* app = nullptr;
 };
 
 struct EnabledCase {

@@ -18,24 +18,22 @@
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
+#include "support/whole_window.h"
 #include "toolkit/scale.h"
 #include "ui/frame.h"
 
 namespace vyk {
 
-class UnsavedDialogTest : public testing::Test {
+class UnsavedDialogTest : public WholeWindowTest {
   protected:
     enum class Button { Cancel, Discard, Save };
 
     UnsavedDialogTest() {
-        env.set("APPDATA", dir.path().string()).set("HOME", dir.path().string());
-        env.set("LANGUAGE", "de_DE");
-        app = started_app({}, harness.ui());
+        app = start({});
         app->pages = std::move(app_with_pages(3).pages);
         app->modified = true;
         frames(2);
     }
-    ~UnsavedDialogTest() override { UI_LANGUAGE.store(0); }
 
     void build() {
         apply_job_messages(*app, harness.ui());
@@ -83,12 +81,7 @@ class UnsavedDialogTest : public testing::Test {
         frames(1);
     }
 
-    std::filesystem::path settings_file() const { return dir / "Vyk Orvel" / "settings.txt"; }
-
-    TempDir dir;
-    ScopedEnv env;
-    HeadlessUi harness;
-    std::unique_ptr<App> app;
+    App* app = nullptr;
 };
 
 }  // namespace vyk

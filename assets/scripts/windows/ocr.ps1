@@ -48,18 +48,28 @@ try {
     $i = 0
     foreach ($path in @(@@FILES@@)) {
         L ('P|' + $i)
-        $file = Await ([Windows.Storage.StorageFile]::GetFileFromPathAsync($path)) ([Windows.Storage.StorageFile])
-        $stream = Await ($file.OpenAsync([Windows.Storage.FileAccessMode]::Read)) ([Windows.Storage.Streams.IRandomAccessStream])
-        $decoder = Await ([Windows.Graphics.Imaging.BitmapDecoder]::CreateAsync($stream)) ([Windows.Graphics.Imaging.BitmapDecoder])
-        $bitmap = Await ($decoder.GetSoftwareBitmapAsync()) ([Windows.Graphics.Imaging.SoftwareBitmap])
-        $result = Await ($engine.RecognizeAsync($bitmap)) ([Windows.Media.Ocr.OcrResult])
-        foreach ($line in $result.Lines) {
-            foreach ($word in $line.Words) {
-                $box = $word.BoundingRect
-                L ('W|' + [int]$box.X + '|' + [int]$box.Y + '|' + [int]$box.Width + '|' + [int]$box.Height + '|' + $word.Text)
+        # A page's stream, decoder and bitmap hold native memory until they are disposed, also
+        # when the page fails: over a long batch it would grow page by page.
+        $stream = $null
+        $decoder = $null
+        $bitmap = $null
+        try {
+            $file = Await ([Windows.Storage.StorageFile]::GetFileFromPathAsync($path)) ([Windows.Storage.StorageFile])
+            $stream = Await ($file.OpenAsync([Windows.Storage.FileAccessMode]::Read)) ([Windows.Storage.Streams.IRandomAccessStream])
+            $decoder = Await ([Windows.Graphics.Imaging.BitmapDecoder]::CreateAsync($stream)) ([Windows.Graphics.Imaging.BitmapDecoder])
+            $bitmap = Await ($decoder.GetSoftwareBitmapAsync()) ([Windows.Graphics.Imaging.SoftwareBitmap])
+            $result = Await ($engine.RecognizeAsync($bitmap)) ([Windows.Media.Ocr.OcrResult])
+            foreach ($line in $result.Lines) {
+                foreach ($word in $line.Words) {
+                    $box = $word.BoundingRect
+                    L ('W|' + [int]$box.X + '|' + [int]$box.Y + '|' + [int]$box.Width + '|' + [int]$box.Height + '|' + $word.Text)
+                }
+            }
+        } finally {
+            foreach ($held in @($bitmap, $decoder, $stream)) {
+                if ($held -is [System.IDisposable]) { $held.Dispose() }
             }
         }
-        $stream.Dispose()
         $i++
     }
     L 'DONE'

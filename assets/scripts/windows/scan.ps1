@@ -38,9 +38,13 @@ try {
     if ($null -eq $device) { throw 'Scanner nicht gefunden' }
 
     if ($feeder -eq 1) {
-        # A scanner without a feeder would scan its glass instead, page after page: it is
+        # A scanner without a feeder would scan its glass instead, page after page, and some
+        # drivers accept the feeder's selection all the same: the device's Document Handling
+        # Capabilities (property 3086) must name a feeder (FEED, the value 1) first. Either missing is
         # answered as an empty feeder, before anything is transferred.
-        if (-not (SetP $device.Properties 'Document Handling Select' 1)) {
+        $handling = 0
+        try { $handling = [int]$device.Properties.Item('3086').Value } catch { }
+        if (($handling -band 1) -eq 0 -or -not (SetP $device.Properties 'Document Handling Select' 1)) {
             L 'ERROR|80210003|The document feeder cannot be selected.'
             exit
         }

@@ -11,6 +11,7 @@
 #include "main/theme_palette.h"
 #include "toolkit/scale.h"
 #include "ui/kit/icon_numbers.h"
+#include "ui/kit/shortcuts.h"
 
 namespace vyk {
 
@@ -26,8 +27,6 @@ constexpr float CELL_HEIGHT_PT = 24;
 constexpr float CELL_CORNER_PT = 5;
 constexpr float CELL_LINE_INSET_PT = 7;
 constexpr std::array<float, 3> CELL_LINE_WIDTHS_PT = {1.5f, 3.0f, 5.5f};
-// A cell under the pointer is shaded with black at this alpha.
-constexpr Rgba8 HOVER_SHADE{0, 0, 0, 18};
 
 struct ToolEntry {
     AnnotationTool tool;
@@ -117,7 +116,8 @@ void thickness_cells(ToolRow& row, App& app) {
             draw_list->AddRectFilled(cell->min, cell->max,
                                      im_color_in_scope(palette.selection_fill), pt(CELL_CORNER_PT));
         } else if (cell->hovered) {
-            draw_list->AddRectFilled(cell->min, cell->max, im_color_in_scope(HOVER_SHADE),
+            draw_list->AddRectFilled(cell->min, cell->max,
+                                     im_color_in_scope(palette.tool_cell_hover),
                                      pt(CELL_CORNER_PT));
         }
         const float y = cell->centre().y;
@@ -136,7 +136,7 @@ void page_commands(ToolRow& row, App& app) {
     Page* page = current_page(app);
     const bool has_annotations = page && !page->annotations.empty();
     if (row_icon_button(row, {.icon = icons::UNDO, .enabled = has_annotations},
-                        translate("Rückgängig (Strg+Z)"))) {
+                        shortcut_label(Action::Undo))) {
         undo_last_annotation(app);
     }
     if (row_icon_button(row, {.icon = icons::WASTE_BIN,

@@ -141,7 +141,8 @@ float width_for(AnnotationTool tool, std::size_t thickness) {
 
 Annotation new_draft(const App& app, Point p) {
     Annotation draft;
-    draft.kind = AnnotationKind(std::uint8_t(app.tool) - 1);
+    // Only the tools that make an annotation start a draft.
+    draft.kind = kind_made_by(app.tool).value_or(AnnotationKind::Pen);
     draft.width = width_for(app.tool, app.thickness_index);
     draft.color = ANNOTATION_COLORS[app.color_index];
     const bool freehand =

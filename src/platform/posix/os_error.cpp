@@ -13,14 +13,6 @@ std::string os_error_text(int code) {
 std::string last_os_error_text() {
     return os_error_text(errno);
 }
-
-void clear_last_os_error() {
-    errno = 0;
-}
-
-int stream_error_code() {
-    return errno != 0 ? errno : EIO;
-}
 }  // namespace platform
 
 }  // namespace vyk

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/file_in_use.h"
+#include "platform/long_path.h"
 #include "platform/os_error.h"
 #include "platform/replacement_file.h"
 
@@ -73,7 +74,8 @@ bool put_in_place(const std::filesystem::path& replacement, const std::filesyste
 }
 
 Result<void> write_replacement(const std::filesystem::path& path, const Pieces& pieces) {
-    std::optional<std::filesystem::path> resolved = resolve_link(path);
+    // Every file call below gets the target's long form, and so does the replacement next to it.
+    std::optional<std::filesystem::path> resolved = resolve_link(long_path(path));
     if (!resolved) return std::unexpected(os_error_text(ERROR_CANT_RESOLVE_FILENAME));
     const std::filesystem::path& target = *resolved;
     // A replacement another save is still writing is open without sharing, so only those of

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cerrno>
-
 #include "platform/windows/wide.h"
 
 namespace vyk {
@@ -27,16 +25,6 @@ std::string os_error_text(int code) {
 
 std::string last_os_error_text() {
     return os_error_text(static_cast<int>(GetLastError()));
-}
-
-void clear_last_os_error() {
-    errno = 0;
-    SetLastError(ERROR_SUCCESS);
-}
-
-int stream_error_code() {
-    const DWORD code = GetLastError();
-    return code != ERROR_SUCCESS ? static_cast<int>(code) : ERROR_WRITE_FAULT;
 }
 }  // namespace platform
 

@@ -119,6 +119,10 @@ std::optional<ButtonLayout> add_button_item(std::size_t icon, std::string_view l
 
 }  // namespace
 
+const ThemeColors& theme_colors() {
+    return dark_visuals() ? DARK_COLORS : LIGHT_COLORS;
+}
+
 ImU32 im_color(Rgba8 color) {
     return IM_COL32(color.r, color.g, color.b, color.a);
 }
@@ -228,6 +232,13 @@ void hover_text(std::string_view text) {
 
 void request_frame_for_hover_text(const UiContext& ui) {
     const ImGuiContext& g = *GImGui;
+    // A hover text is measured in the frame it appears and drawn only in the next one.
+    for (const ImGuiWindow* window : g.Windows) {
+        if ((window->Flags & ImGuiWindowFlags_Tooltip) != 0 && window->Active && window->Hidden) {
+            ui.request_repaint();
+            return;
+        }
+    }
     if (g.HoveredId == 0 || g.HoveredIdTimer >= HOVER_TEXT_DELAY_S) return;
     const float remaining = HOVER_TEXT_DELAY_S - g.HoveredIdTimer;
     ui.request_repaint_after(std::chrono::milliseconds(static_cast<int>(remaining * 1000) + 1));

@@ -8,11 +8,15 @@
 #include <cstddef>
 #include <string_view>
 
+#include "main/theme_palette.h"
 #include "ui_port/ui_context.h"
 
 namespace vyk {
 
 // ---- colours ------------------------------------------------------------------------------
+
+// The column of the theme palette for this frame's visuals.
+const ThemeColors& theme_colors();
 
 // A straight (not premultiplied) colour as the GUI library draws it.
 ImU32 im_color(Rgba8 color);
@@ -70,7 +74,8 @@ inline constexpr float HOVER_TEXT_DELAY_S = 0.5f;
 void hover_text(std::string_view text);
 
 // The window draws frames only on input, so a resting pointer would never see its hover text:
-// asks for the frame in which the delay of the item under the pointer runs out.
+// asks for the frame in which the delay of the item under the pointer runs out, and for the one
+// after it, in which the hover text shows.
 void request_frame_for_hover_text(const UiContext& ui);
 
 }  // namespace vyk

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
-#include "main/dark_mode.h"
 #include "main/theme_palette.h"
 #include "support/draw_lists.h"
 #include "support/headless_ui.h"
@@ -25,7 +30,6 @@ class WidgetsTest : public testing::Test {
         harness.backend().set_styles(light, dark);
         harness.backend().install_svg_loader();
     }
-    ~WidgetsTest() override { DARK_MODE.store(0); }
 
     void frame(const std::function<void()>& content) {
         harness.frame([&] { in_window(content); });
@@ -58,7 +62,6 @@ TEST_F(WidgetsTest, ADisabledPrimaryButtonIsFilledWithTheFadedAccent) {
     const std::tuple<bool, Rgba8> cases[] = {{true, Rgba8{29, 63, 115, 115}},
                                              {false, Rgba8{5, 45, 99, 115}}};
     for (const auto& [dark, fill] : cases) {
-        DARK_MODE.store(dark ? 1 : 0);
         harness.backend().dark_now = dark;
         ImRect rect;
         frame([&] {
@@ -141,6 +144,44 @@ TEST_F(WidgetsTest, AHoverTextAppearsOnlyAfterThePointerHasRested) {
     harness.io().DeltaTime = 1.0f / 60;
     frame(content);
     EXPECT_TRUE(tooltip);
+}
+
+// The window draws a frame only when input comes or a frame is asked for, each after the time
+// it was asked for; with the pointer still, the frames asked for alone bring the hover text.
+TEST_F(WidgetsTest, WithThePointerStillTheFramesAskedForShowTheHoverText) {
+    ImVec2 centre;
+    auto content = [&] {
+        icon_button({.icon = 8});
+        centre = last_item_centre();
+        hover_text("Einstellungen");
+        request_frame_for_hover_text(harness.ui());
+    };
+    frame(content);
+    harness.move_pointer(centre);
+    frame(content);  // the move, and the frames owed to it
+    frame(content);
+    frame(content);
+    auto shown = [] {
+        return std::ranges::any_of(drawn_texts(), [](const std::string& run) {
+            return run.find("Einstellungen") != std::string::npos;
+        });
+    };
+    RecordingBackend& asked = harness.backend();
+    for (int asked_for = 0; asked_for < 5 && !shown(); ++asked_for) {
+        std::vector<std::chrono::milliseconds> delays;
+        {
+            std::lock_guard lock(asked.mutex);
+            delays = std::exchange(asked.delayed_repaints, {});
+        }
+        const int repaints = asked.repaints.exchange(0);
+        ASSERT_TRUE(repaints > 0 || !delays.empty()) << "no frame asked for after " << asked_for;
+        const auto wait = repaints > 0 ? std::chrono::milliseconds(0)
+                                       : *std::min_element(delays.begin(), delays.end());
+        harness.io().DeltaTime = std::max(float(wait.count()) / 1000.0f, 1.0f / 1000);
+        frame(content);
+    }
+    harness.io().DeltaTime = 1.0f / 60;
+    EXPECT_TRUE(shown());
 }
 
 }  // namespace

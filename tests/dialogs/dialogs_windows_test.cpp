@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/dialogs.h"
+#include "dialogs/dialogs.h"
 #include "support/temp_dir.h"
 
 namespace vyk {

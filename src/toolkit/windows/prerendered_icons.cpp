@@ -1,4 +1,4 @@
-#include "toolkit/prerendered_icons.h"
+#include "toolkit/windows/prerendered_icons.h"
 
 #include <algorithm>
 #include <array>

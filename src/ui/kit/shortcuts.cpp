@@ -1,13 +1,16 @@
-#include "ui/shortcuts.h"
+#include "ui/kit/shortcuts.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
+#include "i18n/translate.h"
 #include "main/page_list.h"
 #include "main/rotation.h"
 #include "main/save.h"
 #include "main/scan_start.h"
 #include "main/zoom.h"
-#include "ui/tool_bar.h"
+#include "ui/kit/file_commands.h"
 
 namespace vyk {
 
@@ -97,24 +100,43 @@ bool take_presses(const Shortcut& row) {
     return row.or_else && take_key_press(*row.or_else, row.command);
 }
 
+constexpr auto SHORTCUTS = std::to_array<Shortcut>({
+    {Action::Save, Key::S, {}, CTRL, WhileTyping::Acts, "Strg+S", save},
+    {Action::Scan, Key::Enter, {}, CTRL, WhileTyping::Acts, "Strg+Eingabe", scan},
+    {Action::SelectAllPages, Key::A, {}, CTRL, WhileTyping::TakesOnly, {}, select_all_pages},
+    {Action::AddPictures, Key::O, {}, CTRL, WhileTyping::Acts, "Strg+O", add_pictures},
+    {Action::Undo, Key::Z, {}, CTRL, WhileTyping::Acts, "Rückgängig (Strg+Z)", undo},
+    {Action::RotateClockwise, Key::R, {}, CTRL, WhileTyping::Acts, "Strg+R", rotate_clockwise},
+    {Action::RotateCounterClockwise,
+     Key::L,
+     {},
+     CTRL,
+     WhileTyping::Acts,
+     "Strg+L",
+     rotate_counter_clockwise},
+    {Action::ZoomIn, Key::Plus, Key::Equals, CTRL, WhileTyping::Acts, {}, zoom_in_step},
+    {Action::ZoomOut, Key::Minus, {}, CTRL, WhileTyping::Acts, {}, zoom_out_step},
+    {Action::ZoomToFit, Key::Digit0, {}, CTRL, WhileTyping::Acts, {}, zoom_to_fit},
+    {Action::DeleteSelection, Key::Delete, Key::Backspace, PLAIN, WhileTyping::LeavesKeys, "Entf",
+     delete_selection},
+    {Action::ClearAnnotationSelection,
+     Key::Escape,
+     {},
+     PLAIN,
+     WhileTyping::LeavesKeys,
+     {},
+     clear_annotation_selection},
+    {Action::NextPage, Key::ArrowDown, {}, PLAIN, WhileTyping::LeavesKeys, {}, next_page},
+    {Action::PreviousPage, Key::ArrowUp, {}, PLAIN, WhileTyping::LeavesKeys, {}, previous_page},
+});
+
 }  // namespace
 
-const std::array<Shortcut, 14> SHORTCUTS = {{
-    {Key::S, {}, CTRL, WhileTyping::Acts, save},
-    {Key::Enter, {}, CTRL, WhileTyping::Acts, scan},
-    {Key::A, {}, CTRL, WhileTyping::TakesOnly, select_all_pages},
-    {Key::O, {}, CTRL, WhileTyping::Acts, add_pictures},
-    {Key::Z, {}, CTRL, WhileTyping::Acts, undo},
-    {Key::R, {}, CTRL, WhileTyping::Acts, rotate_clockwise},
-    {Key::L, {}, CTRL, WhileTyping::Acts, rotate_counter_clockwise},
-    {Key::Plus, Key::Equals, CTRL, WhileTyping::Acts, zoom_in_step},
-    {Key::Minus, {}, CTRL, WhileTyping::Acts, zoom_out_step},
-    {Key::Digit0, {}, CTRL, WhileTyping::Acts, zoom_to_fit},
-    {Key::Delete, Key::Backspace, PLAIN, WhileTyping::LeavesKeys, delete_selection},
-    {Key::Escape, {}, PLAIN, WhileTyping::LeavesKeys, clear_annotation_selection},
-    {Key::ArrowDown, {}, PLAIN, WhileTyping::LeavesKeys, next_page},
-    {Key::ArrowUp, {}, PLAIN, WhileTyping::LeavesKeys, previous_page},
-}};
+std::string_view shortcut_label(Action action) {
+    const auto row = std::ranges::find(SHORTCUTS, action, &Shortcut::action);
+    if (row == SHORTCUTS.end() || row->label.empty()) return {};
+    return translate(row->label);
+}
 
 void handle_shortcuts(App& app, const UiContext& ui) {
     for (const Shortcut& row : SHORTCUTS) {

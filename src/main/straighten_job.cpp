@@ -1,4 +1,4 @@
-#include "main/jobs.h"
+#include "main/straighten_job.h"
 
 #include <algorithm>
 #include <semaphore>

@@ -1,4 +1,4 @@
-#include "platform/dialogs.h"
+#include "dialogs/dialogs.h"
 
 #include <windows.h>
 // The shell's dialog interfaces need windows.h first.
@@ -69,11 +69,20 @@ std::optional<std::filesystem::path> file_system_path(IShellItem* item) {
     return path;
 }
 
-// Modal to the application's window, when it is the active one.
+HWND& dialog_owner() {
+    static HWND owner = nullptr;
+    return owner;
+}
+
+// Modal to the application's window, else to the active one.
 bool run(IFileDialog* dialog) {
-    return SUCCEEDED(dialog->Show(GetActiveWindow()));
+    return SUCCEEDED(dialog->Show(dialog_owner() ? dialog_owner() : GetActiveWindow()));
 }
 }  // namespace
+
+void set_dialog_owner(std::uintptr_t native_window) {
+    dialog_owner() = reinterpret_cast<HWND>(native_window);
+}
 
 std::optional<std::filesystem::path> show_save_dialog(
     const std::string& title, const FileFilter& filter, const std::string& default_name,

@@ -2,6 +2,7 @@
 // The system's modal file dialogs, and the message that the program cannot start. Shown on the
 // user-interface thread; no frame is drawn while one is open.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@ struct FileFilter {
     std::string name;                     // shown to the user, UTF-8
     std::vector<std::string> extensions;  // without the dot, matched in any letter case
 };
+
+// The window the dialogs belong to: they open in front of it and modal to it. `native_window`
+// is the window system's id of it (an X11 window, a Windows window handle), 0 for none.
+void set_dialog_owner(std::uintptr_t native_window);
 
 // The file the user chose to save to, or none when the dialog was cancelled or cannot be
 // shown. The dialog asks before a chosen file that exists is replaced.

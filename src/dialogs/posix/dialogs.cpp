@@ -1,6 +1,8 @@
-#include "platform/dialogs.h"
+#include "dialogs/dialogs.h"
 
 #include <gtk/gtk.h>
+// The X11 half of GDK needs gtk.h first.
+#include <gdk/gdkx.h>
 
 #include <cctype>
 #include <clocale>
@@ -50,12 +52,47 @@ void set_start_folder(GtkFileChooser* chooser, const std::optional<std::filesyst
     if (folder) gtk_file_chooser_set_current_folder(chooser, folder->c_str());
 }
 
-// Runs the dialog modally, then lets GTK finish taking its window down.
+::Window& dialog_owner() {
+    static ::Window owner = 0;
+    return owner;
+}
+
+// Right before GTK's own file chooser window is mapped, so that the window manager sees it
+// when it places the window: it is made a transient of the owner (WM_TRANSIENT_FOR). Its own
+// windows, such as the question before a file is replaced, keep their own parent.
+gboolean make_transient_for_owner(GSignalInvocationHint*, guint, const GValue* values,
+                                  gpointer owner) {
+    GtkWidget* widget = GTK_WIDGET(g_value_get_object(&values[0]));
+    if (GTK_IS_FILE_CHOOSER_DIALOG(widget)) {
+        if (GdkWindow* window = gtk_widget_get_window(widget)) {
+            gdk_window_set_transient_for(window, static_cast<GdkWindow*>(owner));
+        }
+    }
+    return TRUE;
+}
+
+// The owner as GDK knows a window of another program's making; none when there is no owner
+// or GDK does not speak to an X server.
+GdkWindow* foreign_owner() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!dialog_owner() || !display || !GDK_IS_X11_DISPLAY(display)) return nullptr;
+    return gdk_x11_window_foreign_new_for_display(display, dialog_owner());
+}
+
+// Runs the dialog modally, in front of the owner, then lets GTK finish taking its window down.
 bool run_dialog(GtkFileChooserNative* dialog) {
+    GdkWindow* owner = foreign_owner();
+    const guint map_signal = g_signal_lookup("map", GTK_TYPE_WIDGET);
+    const gulong hook =
+        owner ? g_signal_add_emission_hook(map_signal, 0, make_transient_for_owner, owner, nullptr)
+              : 0;
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
     gint response = gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog));
     gtk_native_dialog_hide(GTK_NATIVE_DIALOG(dialog));
     while (gtk_events_pending())
         gtk_main_iteration_do(FALSE);
+    if (hook) g_signal_remove_emission_hook(map_signal, hook);
+    if (owner) g_object_unref(owner);
     return response == GTK_RESPONSE_ACCEPT;
 }
 
@@ -65,6 +102,10 @@ std::filesystem::path take_path(char* filename) {
     return path;
 }
 }  // namespace
+
+void set_dialog_owner(std::uintptr_t native_window) {
+    dialog_owner() = ::Window(native_window);
+}
 
 std::optional<std::filesystem::path> show_save_dialog(
     const std::string& title, const FileFilter& filter, const std::string& default_name,

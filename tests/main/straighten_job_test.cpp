@@ -1,8 +1,11 @@
-#include "main/jobs.h"
+#include "main/straighten_job.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
+#include <vector>
 
 #include "i18n/ui_language.h"
 #include "main/app.h"
@@ -14,19 +17,6 @@
 namespace vyk {
 
 using namespace std::chrono_literals;
-
-TEST(JobThread, RunsTheJobOnItsOwnThread) {
-    auto [sender, receiver] = make_channel<AppMessage>();
-    const auto caller = std::this_thread::get_id();
-    spawn_job_thread(
-        [sender = sender, caller] {
-            sender.send(ScanFailed{std::this_thread::get_id() == caller ? "same" : "own"});
-        },
-        [](const std::string&) {});
-    const auto message = receiver.receive_for(10s);
-    ASSERT_TRUE(message.has_value());
-    EXPECT_EQ(std::get<ScanFailed>(*message).text, "own");
-}
 
 TEST(StraightenJob, SendsOneResultWithItsImageAndAsksForARepaint) {
     RecordingUi ui;
@@ -93,21 +83,6 @@ TEST(StraightenJob, ManyThreadsEachFindTheirPage) {
     }
     EXPECT_EQ(app.straightened_count, changed);
     EXPECT_EQ(app.status.text, std::to_string(changed) + " Seiten begradigt.");
-}
-
-TEST(JobThread, AnExceptionBecomesTheJobsFailureMessage) {
-    auto [sender, receiver] = make_channel<AppMessage>();
-    auto report = [sender = sender](std::string text) { sender.send(ScanFailed{std::move(text)}); };
-    spawn_job_thread([]() -> void { throw std::runtime_error("broken"); }, report);
-    spawn_job_thread([]() -> void { throw 42; }, report);
-    std::vector<std::string> texts;
-    for (int i = 0; i < 2; ++i) {
-        const auto message = receiver.receive_for(10s);
-        ASSERT_TRUE(message.has_value());
-        texts.push_back(std::get<ScanFailed>(*message).text);
-    }
-    std::sort(texts.begin(), texts.end());
-    EXPECT_EQ(texts, (std::vector<std::string>{"broken", "unexpected error"}));
 }
 
 }  // namespace vyk

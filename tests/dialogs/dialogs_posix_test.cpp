@@ -10,11 +10,12 @@
 #include <optional>
 #include <thread>
 
+#include "dialogs/dialogs.h"
 #include "main/save.h"
-#include "pdf_tools.h"
-#include "platform/dialogs.h"
+#include "pdf/pdf_tools.h"
 #include "support/temp_dir.h"
 #include "support/test_app.h"
+#include "ui/kit/file_commands.h"
 
 namespace vyk {
 

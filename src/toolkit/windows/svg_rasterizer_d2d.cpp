@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "platform/windows/com.h"
-#include "toolkit/prerendered_icons.h"
+#include "toolkit/windows/prerendered_icons.h"
 #include "toolkit/svg_rasterizer.h"
 
 namespace vyk {

@@ -10,8 +10,7 @@
 #include "main/zoom.h"
 #include "support/headless_ui.h"
 #include "support/test_app.h"
-#include "toolkit/keyboard_layout.h"
-#include "ui/shortcuts.h"
+#include "ui/kit/shortcuts.h"
 
 using namespace vyk;
 
@@ -21,6 +20,7 @@ constexpr KeyModifiers CTRL{true, false, false};
 constexpr KeyModifiers CTRL_SHIFT{true, true, false};
 constexpr KeyModifiers SHIFT{false, true, false};
 constexpr KeyModifiers ALT{false, false, true};
+constexpr KeyModifiers CTRL_ALT{true, false, true};
 
 // The shortcuts as the frame driver runs them, ahead of a window with one text field.
 class ShortcutsTest : public testing::Test {
@@ -188,6 +188,51 @@ TEST_F(ShortcutsTest, PlainKeysDoNothingWithCtrlHeld) {
     EXPECT_EQ(app.current_page, 2u);
 }
 
+// AltGr is Ctrl+Alt on Windows: on a German keyboard AltGr+0 types "}" and AltGr++ "~".
+TEST_F(ShortcutsTest, KeysWithAltHeldAreNoShortcutsAndAltGrTypesIntoTheField) {
+    struct Case {
+        int key;
+        KeyModifiers modifiers;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {GLFW_KEY_0, CTRL_ALT, "}"},
+        {GLFW_KEY_KP_ADD, CTRL_ALT, "~"},
+        {GLFW_KEY_DOWN, ALT, ""},
+        {GLFW_KEY_DELETE, ALT, ""},
+    };
+    auto press_typing = [&](const Case& c) {
+        harness.set_modifiers(c.modifiers);
+        harness.key_down(c.key);
+        harness.type_text(c.typed);
+        frame();
+        harness.key_up(c.key);
+        harness.set_modifiers({});
+        frame();
+        frame();
+    };
+    app.zoom = Zoom::manual(1);
+    app.selected_annotation = AnnotationRef{2, 0};
+    focus_field("");
+    for (const Case& c : cases)
+        if (*c.typed) press_typing(c);
+    EXPECT_EQ(field, "}~");
+    ASSERT_FALSE(app.zoom.is_fit());
+    EXPECT_EQ(app.zoom.factor, 1.0f);
+
+    // Without a text field as well.
+    harness.click(ImVec2(5, 5), [&] { build(); });
+    frame();
+    ASSERT_FALSE(ImGui::GetIO().WantTextInput);
+    for (const Case& c : cases)
+        press_typing(c);
+    EXPECT_FALSE(app.zoom.is_fit());
+    EXPECT_EQ(app.zoom.factor, 1.0f);
+    EXPECT_EQ(app.current_page, 2u);
+    EXPECT_EQ(app.pages.size(), 5u);
+    EXPECT_TRUE(app.selected_annotation);
+}
+
 TEST_F(ShortcutsTest, TheArrowsWalkThePagesAndStopAtBothEnds) {
     struct Case {
         std::size_t current;
@@ -205,7 +250,7 @@ TEST_F(ShortcutsTest, TheArrowsWalkThePagesAndStopAtBothEnds) {
         app = app_with_pages(5, c.current);
         app.pages[0].selected = app.pages[4].selected = true;
         app.selected_annotation = AnnotationRef{0, 0};
-        press(c.key, ALT);
+        press(c.key, SHIFT);
         EXPECT_EQ(app.current_page, c.current_after) << c.current << " " << c.key;
         EXPECT_EQ(app.selected_annotation.has_value(), c.annotation_selection_kept) << c.current;
         if (!c.annotation_selection_kept) {
@@ -246,39 +291,6 @@ TEST_F(ShortcutsTest, RotationActsWhileAScanRuns) {
     EXPECT_EQ(app.pages[2].image->width, width);
     press(GLFW_KEY_DELETE);
     EXPECT_EQ(app.pages.size(), 4u);
-}
-
-// The window system names printable keys by their place on a US keyboard; these are the keys
-// German, English and French keyboards give there, and what the shortcuts see of them.
-TEST(KeyboardLayout, PrintableKeysCountAsWhatTheyType) {
-    struct Case {
-        const char* layout_key;
-        int place;
-        const char* typed;
-        int key;
-    };
-    const Case cases[] = {
-        {"German +", GLFW_KEY_RIGHT_BRACKET, "+", GLFW_KEY_KP_ADD},
-        {"German -", GLFW_KEY_SLASH, "-", GLFW_KEY_MINUS},
-        {"German Z", GLFW_KEY_Y, "z", GLFW_KEY_Z},
-        {"German ß", GLFW_KEY_MINUS, "ß", GLFW_KEY_UNKNOWN},
-        {"German dead acute", GLFW_KEY_EQUAL, nullptr, GLFW_KEY_UNKNOWN},
-        {"German 0", GLFW_KEY_0, "0", GLFW_KEY_0},
-        {"English =", GLFW_KEY_EQUAL, "=", GLFW_KEY_EQUAL},
-        {"English -", GLFW_KEY_MINUS, "-", GLFW_KEY_MINUS},
-        {"French =", GLFW_KEY_EQUAL, "=", GLFW_KEY_EQUAL},
-        {"French -", GLFW_KEY_6, "-", GLFW_KEY_MINUS},
-        {"French )", GLFW_KEY_MINUS, ")", GLFW_KEY_UNKNOWN},
-        {"French à", GLFW_KEY_0, "à", GLFW_KEY_0},
-        {"French &", GLFW_KEY_1, "&", GLFW_KEY_1},
-        {"French A", GLFW_KEY_Q, "a", GLFW_KEY_A},
-        {"French Z", GLFW_KEY_W, "z", GLFW_KEY_Z},
-        {"Russian ф", GLFW_KEY_A, "ф", GLFW_KEY_A},
-        {"Delete", GLFW_KEY_DELETE, nullptr, GLFW_KEY_DELETE},
-        {"number block +", GLFW_KEY_KP_ADD, "+", GLFW_KEY_KP_ADD},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(key_for_layout(c.place, c.typed), c.key) << c.layout_key;
 }
 
 }  // namespace
