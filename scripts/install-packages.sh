@@ -15,7 +15,7 @@ case "${1:-}" in
   "") ;;
   test)
     packages="$packages libgtest-dev googletest xvfb xauth xdotool x11-utils x11-xkb-utils qpdf poppler-utils
-  mupdf-tools libjpeg-turbo-progs libbenchmark-dev openssl libxtst-dev" ;;
+  mupdf-tools libjpeg-turbo-progs libbenchmark-dev openssl libxtst-dev xdg-desktop-portal" ;;
   windows) packages=$windows ;;
   windows-test) packages="$windows wine wine64 libgl1-mesa-dri xvfb xauth unzip" ;;
   *) echo "usage: scripts/install-packages.sh [test|windows|windows-test]" >&2; exit 2 ;;

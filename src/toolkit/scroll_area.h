@@ -1,7 +1,7 @@
 #pragma once
 // A vertical scroll area that scrolls the way a desktop list does: the wheel glides to its goal
-// instead of jumping, and during a drag a pointer near or beyond the top or bottom edge scrolls
-// it, faster the farther in. The GUI library keeps its offset under its id.
+// instead of jumping; only the wheel and the scroll bar move it. The GUI library keeps its
+// offset under its id.
 
 #include <imgui.h>
 
@@ -16,12 +16,7 @@ struct ScreenRect {
 // Opens the area at the layout cursor, `content_width` points wide plus its scroll bar, down to
 // the bottom of the free space. Returns the visible part of the content. Asks for repaints while
 // it is still moving. Each call is matched by end_vertical_scroll_area().
-ScreenRect begin_vertical_scroll_area(const char* id, float content_width, bool edge_scroll,
-                                      const UiContext& ui);
+ScreenRect begin_vertical_scroll_area(const char* id, float content_width, const UiContext& ui);
 void end_vertical_scroll_area();
-
-// Between the two: glides the area, from the next frame on, so that `item` (in screen
-// coordinates of this frame) lies wholly within its visible part; nothing when it does already.
-void scroll_into_view(const ScreenRect& item, const UiContext& ui);
 
 }  // namespace vyk

@@ -129,7 +129,7 @@ void start_page_drag(App& app, const StripFrame& frame, std::size_t page) {
 }
 
 // The line above the cell the block would land before, or below the last cell; kept within the
-// visible part of the strip, so it stays in sight while the strip scrolls along the edge.
+// visible part of the strip, so it stays in sight while the pointer is above or below it.
 void paint_drop_line(const std::vector<ScreenRect>& cells, std::size_t position,
                      const ScreenRect& visible) {
     const std::size_t k = std::min(position, cells.size() - 1);
@@ -154,18 +154,6 @@ void follow_drag(App& app, const StripFrame& frame, const ScreenRect& visible) {
     app.dragged_page.reset();
 }
 
-// A page that became current by other means than the pointer (the arrow keys, a scan, a delete)
-// is brought into view, as a list does with its current item; the page shown is the strip's own
-// state, kept with its scroll offset.
-void keep_current_page_in_view(const App& app, const StripFrame& frame, const UiContext& ui) {
-    ImGuiStorage* storage = ImGui::GetStateStorage();
-    const ImGuiID key = ImGui::GetID("##page_in_view");
-    const int current = int(app.current_page);
-    if (storage->GetInt(key, -1) == current) return;
-    storage->SetInt(key, current);
-    if (app.current_page < frame.cells.size()) scroll_into_view(frame.cells[app.current_page], ui);
-}
-
 }  // namespace
 
 void thumbnail_panel(App& app, const UiContext& ui) {
@@ -182,10 +170,8 @@ void thumbnail_panel(App& app, const UiContext& ui) {
     }
     StripFrame frame;
     frame.marks = page_marks(app);
-    const ScreenRect visible = begin_vertical_scroll_area("##thumbnails", pt(CELL_WIDTH_PT),
-                                                          app.dragged_page.has_value(), ui);
+    const ScreenRect visible = begin_vertical_scroll_area("##thumbnails", pt(CELL_WIDTH_PT), ui);
     thumbnail_strip(app.pages, app.current_page, frame);
-    if (!app.dragged_page) keep_current_page_in_view(app, frame, ui);
     end_vertical_scroll_area();
 
     if (frame.clicked) {

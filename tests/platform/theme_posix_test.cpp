@@ -13,8 +13,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
 
 #include "support/scoped_env.h"
@@ -35,6 +37,27 @@ constexpr const char* PORTAL_XML = R"(<node>
   </interface>
 </node>)";
 
+// A session bus listening at `address` that starts no services: the system's session
+// configuration names the installed service folders, so a real desktop portal would be started
+// by activation and answer for the fake one (or for the absent one).
+std::string bus_config(const std::string& address) {
+    return R"(<!DOCTYPE busconfig PUBLIC
+ "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>)" +
+           address + R"(</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
+}
+
 // A session bus of its own, with a portal that answers one color-scheme value (or no portal),
 // served on a thread of its own so the preference can be asked synchronously.
 class FakePortal {
@@ -42,10 +65,11 @@ class FakePortal {
     FakePortal(const TempDir& dir, std::optional<std::uint32_t> color_scheme)
         : color_scheme_(color_scheme) {
         address_ = "unix:path=" + (dir / "bus").string();
-        const std::string listen = "--address=" + address_;
-        char* argv[] = {const_cast<char*>("dbus-daemon"),  const_cast<char*>("--session"),
-                        const_cast<char*>("--nofork"),     const_cast<char*>("--nopidfile"),
-                        const_cast<char*>(listen.c_str()), nullptr};
+        const std::string config_path = (dir / "bus.conf").string();
+        std::ofstream(config_path) << bus_config(address_);
+        const std::string config = "--config-file=" + config_path;
+        char* argv[] = {const_cast<char*>("dbus-daemon"), const_cast<char*>(config.c_str()),
+                        const_cast<char*>("--nofork"), const_cast<char*>("--nopidfile"), nullptr};
         posix_spawn_file_actions_t quiet;  // the daemon complains about its fd limit
         posix_spawn_file_actions_init(&quiet);
         posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
@@ -138,6 +162,31 @@ class FakePortal {
     GMainLoop* loop_ = nullptr;
 };
 
+// Whether the bus at `address` would start a program for the portal's name when it is called.
+bool portal_activatable(const std::string& address) {
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        address.c_str(),
+        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    if (!bus) return false;
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "ListActivatableNames", nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, 2000,
+        nullptr, nullptr);
+    bool found = false;
+    if (reply) {
+        GVariantIter* names = nullptr;
+        g_variant_get(reply, "(as)", &names);
+        for (const gchar* name = nullptr; g_variant_iter_next(names, "&s", &name);)
+            found = found || std::string_view(name) == "org.freedesktop.portal.Desktop";
+        g_variant_iter_free(names);
+        g_variant_unref(reply);
+    }
+    g_object_unref(bus);
+    return found;
+}
+
 // GNOME's setting, kept in this process's memory settings backend.
 void set_gnome_color_scheme(const char* value) {
     GSettings* settings = g_settings_new("org.gnome.desktop.interface");
@@ -198,6 +247,8 @@ TEST_F(SystemTheme, ABusWithoutAPortalIsNoAnswer) {
     // is asked instead.
     FakePortal bus_only(dir_, std::nullopt);
     ASSERT_TRUE(bus_only.serving());
+    // An installed desktop portal is not started on it, so it cannot answer instead.
+    ASSERT_FALSE(portal_activatable(bus_only.address()));
     env_.set("DBUS_SESSION_BUS_ADDRESS", bus_only.address());
     set_gnome_color_scheme("prefer-dark");
     EXPECT_TRUE(platform::system_prefers_dark());

@@ -1,8 +1,10 @@
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,12 +12,14 @@
 
 #include "i18n/ui_language.h"
 #include "main/app_create.h"
+#include "main/page_list.h"
 #include "main/theme_palette.h"
 #include "straighten/thumbnail.h"
 #include "support/draw_lists.h"
 #include "support/headless_ui.h"
 #include "support/test_app.h"
 #include "toolkit/scale.h"
+#include "ui/kit/shortcuts.h"
 #include "ui/kit/widgets.h"
 #include "ui/panels.h"
 #include "ui/thumbnail_strip.h"
@@ -352,22 +356,6 @@ TEST_F(StripTest, APointerThatLeavesTheWindowEndsTheDragWithoutAMove) {
     EXPECT_EQ(selection(), (Selection{{0}, 0, 0}));
 }
 
-TEST_F(StripTest, ADragNearTheBottomEdgeScrollsTheStripAndKeepsTheLineInSight) {
-    make_pages(12);  // more than the window's height
-    select({{0}, 0, 0});
-    const float edge = 1300 - pt(PANEL_MARGIN) - 2;
-    start_drag(0, ImVec2(cell(0).GetCenter().x, edge));
-    harness.frames(60, [&] { build(); });
-    // The strip has scrolled, so the first cell is no longer where it started; the line stays
-    // within the visible part of the strip.
-    EXPECT_GT(harness.backend().repaints, 30);
-    const Rgba8 accent = theme_colors().accent;
-    EXPECT_TRUE(drawn_in(ImRect(0, edge - pt(60), pt(176), 1300), accent));
-    harness.release_pointer();
-    frame();
-    EXPECT_NE(test_page_number(app.pages.front()), 0) << "the page was dropped further down";
-}
-
 // The offset of the strip's scroll area, as the GUI library keeps it.
 float strip_scroll() {
     for (ImGuiWindow* window : GImGui->Windows)
@@ -396,39 +384,83 @@ TEST_F(StripTest, TheWheelGlidesToItsStepInsteadOfJumping) {
     EXPECT_EQ(harness.backend().repaints, repaints);
 }
 
-TEST_F(StripTest, APageThatBecomesCurrentIsBroughtIntoView) {
+// Where the first visible thumbnail was drawn in the last frame.
+std::optional<ImVec2> first_thumbnail_place() {
+    const std::vector<DrawnImage> images = drawn_images();
+    if (images.empty()) return std::nullopt;
+    return images.front().rect.Min;
+}
+
+TEST_F(StripTest, TheStripNeverScrollsByItself) {
+    const float edge = 1300 - pt(PANEL_MARGIN) - 2;
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"Down seven times",
+         [&] {
+             for (int i = 0; i < 7; ++i)
+                 harness.press_key(GLFW_KEY_DOWN, {}, [&] {
+                     handle_shortcuts(app, harness.ui());
+                     build();
+                 });
+             EXPECT_EQ(app.current_page, 7u);
+         }},
+        {"a page added at the end",
+         [&] {
+             append_page(app, harness.ui(), ScannedPage{*gray_image(), 150});
+             EXPECT_EQ(app.current_page, 12u);
+         }},
+        {"a drag held at the bottom edge",
+         [&] {
+             start_drag(0, ImVec2(cell(0).GetCenter().x, edge));
+             harness.frames(20, [&] { build(); });
+             ASSERT_TRUE(app.dragged_page);
+             // The drop line stays in sight at the edge.
+             EXPECT_TRUE(drawn_in(ImRect(0, edge - pt(10), pt(176), 1300), theme_colors().accent));
+         }},
+    };
+    for (const Case& c : cases) {
+        make_pages(12);  // more than the window's height
+        frame();
+        frame();
+        const std::optional<ImVec2> before = first_thumbnail_place();
+        ASSERT_TRUE(before) << c.name;
+        c.act();
+        harness.frames(60, [&] { build(); });
+        const std::optional<ImVec2> after = first_thumbnail_place();
+        ASSERT_TRUE(after) << c.name;
+        EXPECT_EQ(after->y, before->y) << c.name;
+        EXPECT_EQ(strip_scroll(), 0) << c.name;
+        harness.release_pointer();
+        frame();
+    }
+}
+
+TEST_F(StripTest, TheWheelScrollsTheStripDuringADragAndTheLineFollows) {
     make_pages(12);
+    select({{0}, 0, 0});
+    const float pointer_y = centre_y(2) - 40;  // the line above the third cell
+    start_drag(0, ImVec2(cell(0).GetCenter().x, pointer_y));
+    const Rgba8 accent = theme_colors().accent;
+    EXPECT_TRUE(drawn_in(ImRect(0, cell(2).Min.y - 2, pt(176), cell(2).Min.y + 2), accent));
+    const float step = std::floor(5 * ImGui::GetFontSize());
+    harness.io().MouseWheel = -1;
+    harness.frames(60, [&] { build(); });
+    ASSERT_TRUE(app.dragged_page);
+    EXPECT_FLOAT_EQ(strip_scroll(), step);
+    // The cells moved up by the step under the still pointer: the line lies above the first
+    // cell whose centre is now below the pointer.
+    const std::size_t below = 3;
+    ASSERT_LE(centre_y(below - 1) - step, pointer_y);
+    ASSERT_GT(centre_y(below) - step, pointer_y);
+    const float line = cell(below).Min.y - step;
+    EXPECT_TRUE(drawn_in(ImRect(0, line - 2, pt(176), line + 2), accent));
+    harness.release_pointer();
     frame();
-    EXPECT_EQ(strip_scroll(), 0);
-    const float visible = 1300 - 2 * pt(PANEL_MARGIN);
-    // The last page made current (as the arrow keys or a scan do): the strip glides down until
-    // the whole cell is in sight, and stays there.
-    app.current_page = 11;
-    harness.frames(60, [&] { build(); });
-    const float bottom_of_last = cell_top(11) + pt(CELL_HEIGHT_PT) - pt(PANEL_MARGIN);
-    EXPECT_NEAR(strip_scroll(), bottom_of_last - visible, 1.0f);
-    // Scrolled away by the wheel, the strip is left where the user put it.
-    harness.move_pointer(ImVec2(pt(88), 300));
-    harness.io().MouseWheel = 1;
-    harness.frames(60, [&] { build(); });
-    const float scrolled = strip_scroll();
-    EXPECT_LT(scrolled, bottom_of_last - visible - 1);
-    harness.frames(10, [&] { build(); });
-    EXPECT_EQ(strip_scroll(), scrolled);
-    // Back to the first page: the strip glides to the top.
-    app.current_page = 0;
-    harness.frames(60, [&] { build(); });
-    EXPECT_EQ(strip_scroll(), 0);
-    // A page added at the end and made current in one frame, as a scanned page is, lies beyond
-    // the scroll range of that frame; the strip still goes all the way to it.
-    Page added = std::move(app.pages.back());
-    app.pages.pop_back();
-    app.current_page = 10;
-    harness.frames(60, [&] { build(); });
-    app.pages.push_back(std::move(added));
-    app.current_page = 11;
-    harness.frames(60, [&] { build(); });
-    EXPECT_NEAR(strip_scroll(), bottom_of_last - visible, 1.0f);
+    EXPECT_EQ(test_page_number(app.pages[below - 1]), 0);
+    EXPECT_EQ(app.current_page, below - 1);
 }
 
 }  // namespace

@@ -166,23 +166,50 @@ void extend_draft(Annotation& draft, const PageRect& page, Point p) {
     if (dx * dx + dy * dy > spacing * spacing) draft.points.push_back(p);
 }
 
+// Where the pointer went during a drawing drag, on screen and within the page: from the press
+// to the position that gave the draft its last point. A slip is judged on these positions as the
+// pointer gave them; page fractions scaled back to the screen make the same drag a hair longer
+// in one direction than in the other.
+struct DragExtent {
+    ImVec2 from, to;
+};
+
+ImVec2 within(const PageRect& page, ImVec2 s) {
+    return {std::clamp(s.x, page.min.x, page.max.x), std::clamp(s.y, page.min.y, page.max.y)};
+}
+
+// The end of the drag is kept with the GUI library's widget state, as the canvas's drag is.
+void remember_drag_end(ImVec2 end) {
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    storage->SetFloat(ImGui::GetID("##drag_end_x"), end.x);
+    storage->SetFloat(ImGui::GetID("##drag_end_y"), end.y);
+}
+
+DragExtent drag_extent(const PageRect& page, const PointerSense& sense) {
+    const ImVec2 from = within(page, sense.press_position);
+    const ImGuiStorage* storage = ImGui::GetStateStorage();
+    return {from, ImVec2(storage->GetFloat(ImGui::GetID("##drag_end_x"), from.x),
+                         storage->GetFloat(ImGui::GetID("##drag_end_y"), from.y))};
+}
+
 // A freehand stroke always counts; a shape only when it spans more than a slip on screen.
-bool worth_keeping(const Annotation& draft, const PageRect& page) {
+bool worth_keeping(const Annotation& draft, const DragExtent& drag) {
     if (freehand(draft)) return !draft.points.empty();
-    const Point a = draft.points[0], b = draft.points[1];
-    return std::abs(b.x - a.x) * page.size().x > pt(MIN_SHAPE_PT) ||
-           std::abs(b.y - a.y) * page.size().y > pt(MIN_SHAPE_PT);
+    return std::abs(drag.to.x - drag.from.x) > pt(MIN_SHAPE_PT) ||
+           std::abs(drag.to.y - drag.from.y) > pt(MIN_SHAPE_PT);
 }
 
 void drawing_tool(App& app, const CanvasView& view, const PageRect& page,
                   const PointerSense& sense) {
     if (sense.drag_started) app.draft = new_draft(app, page.page_point(sense.press_position));
-    if (sense.dragging && app.draft)
+    if (sense.dragging && app.draft) {
         extend_draft(*app.draft, page, page.page_point(sense.position));
+        remember_drag_end(within(page, sense.position));
+    }
     if (sense.drag_stopped && app.draft) {
         Annotation draft = std::move(*app.draft);
         app.draft.reset();
-        if (worth_keeping(draft, page)) {
+        if (worth_keeping(draft, drag_extent(page, sense))) {
             app.pages[view.page].annotations.push_back(std::move(draft));
             app.modified = true;
         }

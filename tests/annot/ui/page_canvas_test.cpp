@@ -12,6 +12,8 @@
 #include "support/draw_lists.h"
 #include "support/page_view_harness.h"
 #include "toolkit/pointer.h"
+#include "toolkit/scale.h"
+#include "toolkit/visuals.h"
 
 using namespace vyk;
 
@@ -62,6 +64,46 @@ TEST_F(PageViewTest, EachDrawingToolMakesItsKindByADrag) {
         EXPECT_FLOAT_EQ(made.points.front().x, 0.5f);
         EXPECT_FLOAT_EQ(made.points.back().x, 0.5f + c.step.x / PAGE_W);
         EXPECT_FLOAT_EQ(made.points.back().y, 0.5f + c.step.y / PAGE_H);
+    }
+}
+
+TEST_F(PageViewTest, ASlipIsJudgedAlikeInEveryDirectionAtEveryZoom) {
+    // 3 points or less both ways is a slip, 3.5 one way a drawing. The pointer stands on whole
+    // pixels, so half points need a content scale of 2.
+    struct Case {
+        float scale;
+        ImVec2 extent_pt;
+        bool kept;
+    };
+    const Case cases[] = {
+        {1, {3, 3}, false},
+        {2, {3, 3}, false},
+        {2, {3.5f, 3}, true},
+        {2, {3, 3.5f}, true},
+    };
+    const AnnotationTool tools[] = {AnnotationTool::Arrow, AnnotationTool::Rectangle,
+                                    AnnotationTool::Ellipse, AnnotationTool::Redact};
+    const ImVec2 directions[] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    for (const Case& c : cases) {
+        current_visuals().set_content_scale(c.scale);
+        for (float zoom : {1.0f, 1.37f}) {
+            for (AnnotationTool tool : tools) {
+                for (ImVec2 direction : directions) {
+                    app = document(tool);
+                    app.zoom = Zoom::manual(zoom);
+                    show();
+                    show();
+                    const ImVec2 from = at({0.3f, 0.3f});
+                    const ImVec2 press(std::floor(from.x), std::floor(from.y));
+                    drag(press, {ImVec2(direction.x * pt(c.extent_pt.x),
+                                        direction.y * pt(c.extent_pt.y))});
+                    EXPECT_EQ(app.pages[0].annotations.size(), c.kept ? 1u : 0u)
+                        << "scale " << c.scale << ", zoom " << zoom << ", tool " << int(tool)
+                        << ", extent " << direction.x * c.extent_pt.x << " × "
+                        << direction.y * c.extent_pt.y;
+                }
+            }
+        }
     }
 }
 
