@@ -23,6 +23,9 @@ TEST_F(ScanJourney, FlatbedAndFeederPagesSavedAsOnePdf) {
 
     // One page from the flatbed at 100 dpi.
     ASSERT_TRUE(click_word(journey, "Details", top_panel));
+    // Left over the button, the pointer brings up its hover text, which names the settings of
+    // the row below ("Auflösung" among them) and covers part of the tool bar.
+    ASSERT_TRUE(journey.wait_for_word("Papierformat", top_panel));
     ASSERT_TRUE(choose_in_combo(journey, "Auflösung", "100"));
     const auto first = scan_until(journey, 1);
     ASSERT_TRUE(first);

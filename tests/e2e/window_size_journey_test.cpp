@@ -23,8 +23,7 @@ void fill_the_window(Journey& journey) {
         return tool_buttons(shot).size() == 8;
     }));
     // Away from the buttons, whose hover texts would cover the rows below them.
-    const PageImage shot = journey.shot();
-    journey.move(int(shot.width) / 2, int(shot.height) - 4);
+    move_pointer_off_buttons(journey);
     ASSERT_TRUE(journey.wait_for_still());
 }
 

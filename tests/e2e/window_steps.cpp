@@ -106,10 +106,20 @@ bool click_word(Journey& journey, const std::string& text, const Region& region)
     return true;
 }
 
+void move_pointer_off_buttons(Journey& journey) {
+    const PageImage shot = journey.shot();
+    journey.move(int(shot.width) / 2, int(shot.height) - 4);
+}
+
 bool choose_in_combo(Journey& journey, const std::string& label, const std::string& entry) {
-    // The combo box stands right of its label.
+    // A hover text may name the label too (the details button's names every setting of the row
+    // it opens) and stand above the row, first in reading order: the label is looked for once
+    // the pointer is off the buttons and the picture still, the hover text gone.
+    move_pointer_off_buttons(journey);
+    if (!journey.wait_for_still()) return false;
     const auto place = journey.wait_for_word(label, top_panel);
     if (!place) return false;
+    // The combo box stands right of its label.
     journey.click(place->x + place->width + 30, place->centre_y());
     // The open list lies below the combo box, over the other panels.
     return click_word(journey, entry, [&](const PageImage& shot) {

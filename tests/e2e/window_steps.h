@@ -33,6 +33,8 @@ std::vector<ScreenRect> primary_buttons(const PageImage& shot);
 // Clicks the middle of the first word on the window that starts with `text` (inside `region`),
 // waiting for it to show. False when it never showed.
 bool click_word(Journey& journey, const std::string& text, const Region& region = {});
+// Moves the pointer to the status bar, off every button and its hover text.
+void move_pointer_off_buttons(Journey& journey);
 // Opens the combo box right of the label `label` and picks its entry `entry`.
 bool choose_in_combo(Journey& journey, const std::string& label, const std::string& entry);
 
