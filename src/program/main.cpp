@@ -7,10 +7,10 @@
 #include <memory>
 #include <span>
 
+#include "dialogs/dialogs.h"
 #include "main/app_create.h"
 #include "main/job_messages.h"
 #include "platform/arguments.h"
-#include "dialogs/dialogs.h"
 #include "platform/file_replace.h"
 #include "platform/process.h"
 #include "platform/temp_folder.h"

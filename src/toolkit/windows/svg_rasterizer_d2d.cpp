@@ -8,8 +8,8 @@
 #include <cstdio>
 
 #include "platform/windows/com.h"
-#include "toolkit/windows/prerendered_icons.h"
 #include "toolkit/svg_rasterizer.h"
+#include "toolkit/windows/prerendered_icons.h"
 
 namespace vyk {
 
